@@ -1,0 +1,48 @@
+#include "app/HeadlessRunner.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <nlohmann/json.hpp>
+#include <vector>
+
+#include "engine/core/Engine.h"
+
+namespace App {
+
+int RunHeadless(const RunOptions& o) {
+    if (!Engine::SceneManager::HasScene(o.scene)) {
+        std::fprintf(stderr, "snoutbreaker: no scene named '%s'\n", o.scene.c_str());
+        return 2;
+    }
+    Engine::Random::InitState(o.seed);
+    Engine::Runtime runtime;
+    Engine::SceneManager::LoadScene(o.scene);
+    runtime.Tick(0.0f);  // activates the scene
+
+    const float dt = 1.0f / 60.0f;
+    int frames = o.frames;
+    if (frames < 0) frames = o.seconds >= 0 ? static_cast<int>(o.seconds / dt + 0.5f) : 600;
+    std::vector<double> ms;
+    ms.reserve(static_cast<std::size_t>(frames));
+    for (int i = 0; i < frames && !runtime.quitRequested(); ++i) {
+        const auto t0 = std::chrono::steady_clock::now();
+        runtime.Tick(dt);
+        const auto t1 = std::chrono::steady_clock::now();
+        ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+    }
+    runtime.Quit();
+
+    std::vector<double> sorted = ms;
+    std::sort(sorted.begin(), sorted.end());
+    nlohmann::json out;
+    out["scene"] = o.scene;
+    out["frames"] = ms.size();
+    out["game_seconds"] = Engine::Time::time();
+    out["ms_per_frame_median"] = sorted.empty() ? 0.0 : sorted[sorted.size() / 2];
+    out["ms_per_frame_worst"] = sorted.empty() ? 0.0 : sorted.back();
+    std::printf("%s\n", out.dump().c_str());
+    return 0;
+}
+
+}  // namespace App

@@ -1,0 +1,26 @@
+#pragma once
+// Command line of the snoutbreaker executable.
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace App {
+
+struct RunOptions {
+    bool headless = false;
+    std::string scene = "empty";
+    int frames = -1;        // -1: until --seconds or the window closes
+    float seconds = -1.0f;  // game seconds to run
+    bool autoplay = false;
+    int level = -1;
+    unsigned seed = 12345;
+    std::string screenshot;
+    std::string inputScript;
+    std::vector<std::string> extra;  // flags handled by other tools (save export, ...)
+};
+
+// Parses argv; on error sets `error` and returns nullopt.
+std::optional<RunOptions> ParseArgs(int argc, char** argv, std::string& error);
+std::string Usage();
+
+}  // namespace App

@@ -1,0 +1,20 @@
+// snoutbreaker: the game window, or with --headless the runner used by tests and bots.
+#include <cstdio>
+
+#include "app/HeadlessRunner.h"
+#include "app/RunOptions.h"
+#include "content/Content.h"
+#include "engine/core/Log.h"
+#include "engine/core/Paths.h"
+
+int main(int argc, char** argv) {
+    std::string error;
+    auto options = App::ParseArgs(argc, argv, error);
+    if (!options) {
+        std::fprintf(stderr, "snoutbreaker: %s\n%s", error.c_str(), App::Usage().c_str());
+        return 2;
+    }
+    Engine::Log::OpenFile(Engine::Paths::DataDir() + "/snoutbreaker.log");
+    Content::RegisterAll();
+    return App::RunHeadless(*options);
+}

@@ -1,0 +1,14 @@
+#include "content/Content.h"
+
+#include "content/ContentRegistry.h"
+
+namespace Content {
+
+void RegisterAll() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    for (auto& fn : ContentRegistry::Registrations()) fn();
+}
+
+}  // namespace Content

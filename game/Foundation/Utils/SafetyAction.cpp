@@ -1,0 +1,1 @@
+#include "game/Foundation/Utils/SafetyAction.h"
