@@ -58,7 +58,7 @@ ReadOptions FuzzOptions() {
     o.classes.push_back({"Quorvale.Data.MoneySaveData", false, lib, {{"gold", int32}}});
     // A generic class with every kind of member, for streams the fuzzer invents.
     o.classes.push_back({"Fuzz.Node",
-                         false,
+                         true,
                          "",
                          {{"next", MemberType::Object()},
                           {"name", MemberType::String()},
