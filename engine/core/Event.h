@@ -16,13 +16,13 @@ class Event {
 public:
     using Fn = std::function<void(Args...)>;
 
-    template <class T, class M>
-    void Subscribe(T* obj, M method) {
+    template <class T, class C>
+    void Subscribe(T* obj, void (C::*method)(Args...)) {
         Entry e{obj, KeyOf(method), [obj, method](Args... a) { (obj->*method)(a...); }};
         Mutable().push_back(std::move(e));
     }
-    template <class T, class M>
-    void Unsubscribe(T* obj, M method) {
+    template <class T, class C>
+    void Unsubscribe(T* obj, void (C::*method)(Args...)) {
         RemoveLast(obj, KeyOf(method));
     }
     // Callable subscription owned by `owner`, told apart by `tag` (0 by default).

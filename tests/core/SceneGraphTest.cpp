@@ -1,0 +1,132 @@
+#include "support/TestRuntime.h"
+
+using namespace Engine;
+
+namespace {
+
+struct IHittable {
+    virtual ~IHittable() = default;
+    virtual int Hits() const = 0;
+};
+class Target : public Component, public IHittable {
+public:
+    int Hits() const override { return 3; }
+};
+class Marker : public Component {};
+
+using SceneGraphTest = TestSupport::RuntimeTest;
+
+void ExpectNear(const Vector3& a, const Vector3& b) {
+    EXPECT_NEAR(a.x, b.x, 1e-4f);
+    EXPECT_NEAR(a.y, b.y, 1e-4f);
+    EXPECT_NEAR(a.z, b.z, 1e-4f);
+}
+
+TEST_F(SceneGraphTest, LocalAndWorldSpaceFollowTheParent) {
+    auto* parent = GameObject::Create("P");
+    auto* child = GameObject::Create("C");
+    parent->transform()->SetPosition({10, 0, 0});
+    parent->transform()->SetRotation(Euler(0, 90, 0));
+    parent->transform()->SetLocalScale({2, 2, 2});
+    child->transform()->SetParent(parent->transform(), false);
+    child->transform()->SetLocalPosition({0, 0, 1});
+    // +Z turned 90 degrees about Y points along +X; scaled by 2.
+    ExpectNear(child->transform()->position(), {12, 0, 0});
+    ExpectNear(child->transform()->forward(), {1, 0, 0});
+
+    child->transform()->SetPosition({10, 5, 0});
+    ExpectNear(child->transform()->localPosition(), {0, 2.5f, 0});
+
+    // Re-parenting with worldPositionStays keeps the world pose.
+    child->transform()->SetParent(nullptr);
+    ExpectNear(child->transform()->position(), {10, 5, 0});
+    ExpectNear(child->transform()->forward(), {1, 0, 0});
+}
+
+TEST_F(SceneGraphTest, ParentingUnderOwnChildIsRefused) {
+    auto* a = GameObject::Create("A");
+    auto* b = GameObject::Create("B");
+    b->transform()->SetParent(a->transform());
+    LogCapture logs;
+    a->transform()->SetParent(b->transform());
+    EXPECT_EQ(a->transform()->parent(), nullptr);
+    EXPECT_TRUE(logs.Contains("own child"));
+}
+
+TEST_F(SceneGraphTest, EulerAnglesRoundTrip) {
+    for (Vector3 e : {Vector3(0, 0, 0), Vector3(10, 20, 30), Vector3(0, 270, 0), Vector3(350, 45, 5)}) {
+        const Vector3 back = EulerAngles(Euler(e));
+        ExpectNear(Euler(back) * Vec3::forward, Euler(e) * Vec3::forward);
+    }
+    ExpectNear(EulerAngles(Euler(0, 90, 0)), {0, 90, 0});
+}
+
+TEST_F(SceneGraphTest, LookupsInChildrenAndParentsHonourInactive) {
+    auto* root = GameObject::Create("Root");
+    auto* mid = GameObject::Create("Mid");
+    auto* leaf = GameObject::Create("Leaf");
+    mid->transform()->SetParent(root->transform());
+    leaf->transform()->SetParent(mid->transform());
+    auto* target = leaf->AddComponent<Target>();
+    root->AddComponent<Marker>();
+
+    EXPECT_EQ(root->GetComponentInChildren<Target>(), target);
+    EXPECT_EQ(leaf->GetComponentInParent<Marker>(), root->GetComponent<Marker>());
+    // Interfaces are found like components.
+    ASSERT_NE(root->GetComponentInChildren<IHittable>(), nullptr);
+    EXPECT_EQ(root->GetComponentInChildren<IHittable>()->Hits(), 3);
+
+    mid->SetActive(false);
+    EXPECT_EQ(root->GetComponentInChildren<Target>(), nullptr);
+    EXPECT_EQ(root->GetComponentInChildren<Target>(true), target);
+    EXPECT_EQ(root->GetComponentsInChildren<Target>(true).size(), 1u);
+    EXPECT_EQ(FindObjectOfType<Target>(), nullptr);
+    EXPECT_EQ(FindObjectOfType<Target>(true), target);
+    EXPECT_EQ(root->transform()->Find("Mid/Leaf"), leaf->transform());
+}
+
+TEST_F(SceneGraphTest, FindByNameAndTagSeeActiveObjectsOnly) {
+    auto* a = GameObject::Create("Car");
+    a->SetTag("Destructible");
+    auto* b = GameObject::Create("Car");
+    b->SetTag("Destructible");
+    EXPECT_EQ(GameObject::Find("Car"), a);
+    EXPECT_EQ(GameObject::FindGameObjectsWithTag("Destructible").size(), 2u);
+    a->SetActive(false);
+    EXPECT_EQ(GameObject::Find("Car"), b);
+    EXPECT_EQ(GameObject::FindWithTag("Destructible"), b);
+    EXPECT_EQ(GameObject::Find("Nobody"), nullptr);
+}
+
+TEST_F(SceneGraphTest, HandlesToInterfacesReadAbsentAfterDestroy) {
+    auto* go = GameObject::Create("T");
+    Ref<IHittable> ref(go->AddComponent<Target>());
+    EXPECT_TRUE(ref);
+    EXPECT_TRUE(IsLive(ref.get()));
+    Object::Destroy(go);
+    Tick();
+    EXPECT_FALSE(ref);
+    EXPECT_EQ(ref, nullptr);
+}
+
+TEST_F(SceneGraphTest, LayersOutsideRangeAreRejected) {
+    auto* go = GameObject::Create("L");
+    LogCapture logs;
+    go->SetLayer(40);
+    EXPECT_EQ(go->layer(), 0);
+    EXPECT_TRUE(logs.Contains("outside"));
+    GameObject::SetLayerName(9, "Player");
+    EXPECT_EQ(GameObject::NameToLayer("Player"), 9);
+    EXPECT_EQ(GameObject::NameToLayer("Nope"), -1);
+}
+
+TEST_F(SceneGraphTest, NonFiniteTransformInputIsIgnored) {
+    auto* go = GameObject::Create("N");
+    go->transform()->SetPosition({1, 2, 3});
+    LogCapture logs;
+    go->transform()->SetPosition({NAN, 0, 0});
+    ExpectNear(go->transform()->position(), {1, 2, 3});
+    EXPECT_TRUE(logs.Contains("non-finite"));
+}
+
+}  // namespace
