@@ -1,12 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <optional>
 #include <string>
 #include <utility>
-#include <vector>
 
 #include "engine/platform/SystemLanguage.h"
+#include "localization/LocaleEnvironment.h"
 
 using Engine::Platform::LanguageNameFromLocale;
 using Engine::Platform::SystemLanguage;
@@ -42,55 +40,22 @@ TEST(SystemLanguageTest, LocaleValuesNameTheLanguage) {
     }
 }
 
-// Sets the three locale variables for one test and puts the old values back afterwards.
-class LocaleEnvironment {
-public:
-    LocaleEnvironment(const char* all, const char* messages, const char* lang) {
-        Apply("LC_ALL", all);
-        Apply("LC_MESSAGES", messages);
-        Apply("LANG", lang);
-    }
-    ~LocaleEnvironment() {
-        for (auto& [name, value] : saved_) {
-            if (value) {
-                setenv(name, value->c_str(), 1);
-            } else {
-                unsetenv(name);
-            }
-        }
-    }
-    LocaleEnvironment(const LocaleEnvironment&) = delete;
-    LocaleEnvironment& operator=(const LocaleEnvironment&) = delete;
-
-private:
-    void Apply(const char* name, const char* value) {
-        const char* old = std::getenv(name);
-        saved_.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
-        if (value) {
-            setenv(name, value, 1);
-        } else {
-            unsetenv(name);
-        }
-    }
-    std::vector<std::pair<const char*, std::optional<std::string>>> saved_;
-};
-
 TEST(SystemLanguageTest, FirstSetVariableWinsInPosixOrder) {
     {
-        LocaleEnvironment env("de_DE.UTF-8", "ru_RU.UTF-8", "fr_FR.UTF-8");
+        TestSupport::LocaleEnvironment env("de_DE.UTF-8", "ru_RU.UTF-8", "fr_FR.UTF-8");
         EXPECT_EQ(SystemLanguage(), "German");
     }
     {
-        LocaleEnvironment env(nullptr, "ru_RU.UTF-8", "fr_FR.UTF-8");
+        TestSupport::LocaleEnvironment env(nullptr, "ru_RU.UTF-8", "fr_FR.UTF-8");
         EXPECT_EQ(SystemLanguage(), "Russian");
     }
     {
         // An empty variable counts as unset.
-        LocaleEnvironment env("", "", "es_ES.UTF-8");
+        TestSupport::LocaleEnvironment env("", "", "es_ES.UTF-8");
         EXPECT_EQ(SystemLanguage(), "Spanish");
     }
     {
-        LocaleEnvironment env(nullptr, nullptr, nullptr);
+        TestSupport::LocaleEnvironment env(nullptr, nullptr, nullptr);
         EXPECT_EQ(SystemLanguage(), "English");
     }
 }
