@@ -1,0 +1,911 @@
+// GL ES 3.0 back end (also runs on a GL 3.3 core context). Renders into its own targets:
+// a multisampled colour+depth target when MSAA is on, resolved into a single-sample target
+// that also takes the UI and is what ReadPixels and the window present.
+#include <GLES3/gl3.h>
+
+#include <algorithm>
+#include <cstring>
+#include <glm/gtc/type_ptr.hpp>
+#include <unordered_map>
+
+#include "engine/core/Log.h"
+#include "engine/render/GlShaders.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Window.h"
+
+namespace Engine::Render {
+namespace {
+
+constexpr const char* kGlesHeader =
+    "#version 300 es\nprecision highp float;\nprecision highp int;\n"
+    "precision highp sampler2DShadow;\nprecision mediump sampler2D;\n";
+constexpr const char* kCoreHeader = "#version 330 core\n";
+
+GLuint Compile(GLenum type, const char* header, const char* body, const char* name) {
+    const GLuint s = glCreateShader(type);
+    const char* src[2] = {header, body};
+    glShaderSource(s, 2, src, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[2048] = {};
+        glGetShaderInfoLog(s, sizeof(log), nullptr, log);
+        Log::Error(std::string("Renderer: shader ") + name + " does not compile: " + log);
+        glDeleteShader(s);
+        return 0;
+    }
+    return s;
+}
+
+struct Program {
+    GLuint id = 0;
+    std::unordered_map<std::string, GLint> locations;
+    GLint operator[](const char* name) {
+        auto it = locations.find(name);
+        if (it != locations.end())
+            return it->second;
+        const GLint loc = glGetUniformLocation(id, name);
+        locations.emplace(name, loc);
+        return loc;
+    }
+};
+
+bool Link(Program& p, const char* header, const char* vs, const char* fs, const char* name) {
+    const GLuint v = Compile(GL_VERTEX_SHADER, header, vs, name);
+    const GLuint f = Compile(GL_FRAGMENT_SHADER, header, fs, name);
+    if (!v || !f) {
+        if (v)
+            glDeleteShader(v);
+        if (f)
+            glDeleteShader(f);
+        return false;
+    }
+    p.id = glCreateProgram();
+    glAttachShader(p.id, v);
+    glAttachShader(p.id, f);
+    glLinkProgram(p.id);
+    glDeleteShader(v);
+    glDeleteShader(f);
+    GLint ok = 0;
+    glGetProgramiv(p.id, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[2048] = {};
+        glGetProgramInfoLog(p.id, sizeof(log), nullptr, log);
+        Log::Error(std::string("Renderer: program ") + name + " does not link: " + log);
+        return false;
+    }
+    return true;
+}
+
+void SetVec3(GLint loc, const Vector3& v) {
+    glUniform3f(loc, v.x, v.y, v.z);
+}
+void SetColor3(GLint loc, const Color& c, float k = 1.0f) {
+    glUniform3f(loc, c.r * k, c.g * k, c.b * k);
+}
+
+struct GpuMesh {
+    GLuint vao = 0, vbo = 0;
+    GLsizei count = 0;
+    std::uint32_t version = 0;
+};
+
+struct GpuTexture {
+    GLuint id = 0;
+    std::uint32_t version = 0;
+};
+
+struct QuadVertex {
+    Vector3 position;
+    Vector2 uv;
+    std::uint32_t color;
+};
+
+// A camera-facing or placed quad in the world (billboards and text glyphs).
+struct WorldQuad {
+    float depth;
+    const Texture* texture;
+    bool additive;
+    QuadVertex v[4];
+};
+
+class GlRenderer final : public Renderer {
+public:
+    explicit GlRenderer(Window& window) : window_(window) {}
+    ~GlRenderer() override;
+    bool Init();
+
+    RendererBackend Backend() const override { return RendererBackend::OpenGL; }
+    void BeginFrame(int width, int height) override;
+    void DrawScene(const SceneView& view) override;
+    void DrawUi(const UiDrawList& list) override;
+    void EndFrame() override;
+    bool ReadPixels(Image& out) override;
+    int MsaaSamples() const override { return samples_; }
+
+private:
+    void EnsureTargets(int width, int height, int samples);
+    void EnsureShadowMap(int size);
+    void DestroyTargets();
+    void ReleaseDead();
+    GpuMesh* Upload(const Mesh& mesh);
+    GLuint TextureId(const Texture* texture);
+    void BindInstances(std::uint32_t first);
+    void DrawBatches(const std::vector<DrawBatch>& batches, Program& p, bool materials);
+    void DrawShadowPass(const FrameBatches& fb);
+    void DrawSky(const SceneView& view, const FrameBatches& fb);
+    void DrawParticles(const SceneView& view, const FrameBatches& fb);
+    void DrawWorldQuads(const SceneView& view, const FrameBatches& fb);
+    void Resolve();
+    void BindOutput();
+
+    Window& window_;
+    bool gles_ = true;
+    int maxSamples_ = 0;
+    int samples_ = 0;
+    int shadowSize_ = 0;
+    Program lit_, depth_, sky_, particle_, quad_, ui_;
+    GLuint msaaFbo_ = 0, msaaColor_ = 0, msaaDepth_ = 0;
+    GLuint outFbo_ = 0, outColor_ = 0, outDepth_ = 0;
+    GLuint shadowFbo_ = 0, shadowTex_ = 0;
+    GLuint instanceVbo_ = 0;
+    GLuint emptyVao_ = 0;
+    GLuint particleVao_ = 0, cornerVbo_ = 0, particleVbo_ = 0;
+    GLuint quadVao_ = 0, quadVbo_ = 0;
+    GLuint uiVao_ = 0, uiVbo_ = 0;
+    GLuint whiteTex_ = 0;
+    int targetW_ = 0, targetH_ = 0;
+    bool resolved_ = false;
+    bool firstScene_ = true;
+    bool haveFrame_ = false;
+    int listener_ = 0;
+    std::vector<std::uint64_t> dead_;
+    std::unordered_map<std::uint64_t, GpuMesh> meshes_;
+    std::unordered_map<std::uint64_t, GpuTexture> textures_;
+    FrameBatches batches_;
+    std::vector<ParticleInstance> particleScratch_;
+    std::vector<WorldQuad> quadScratch_;
+    std::vector<QuadVertex> quadVertices_;
+};
+
+bool GlRenderer::Init() {
+    gles_ = window_.IsGles();
+    const char* header = gles_ ? kGlesHeader : kCoreHeader;
+    using namespace Shaders;
+    if (!Link(lit_, header, kLitVertex, kLitFragment, "lit") ||
+        !Link(depth_, header, kDepthVertex, kDepthFragment, "depth") ||
+        !Link(sky_, header, kSkyVertex, kSkyFragment, "sky") ||
+        !Link(particle_, header, kParticleVertex, kParticleFragment, "particle") ||
+        !Link(quad_, header, kQuadVertex, kQuadFragment, "quad") ||
+        !Link(ui_, header, kUiVertex, kUiFragment, "ui"))
+        return false;
+    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples_);
+    glGenBuffers(1, &instanceVbo_);
+    glGenVertexArrays(1, &emptyVao_);
+
+    // Particles: a static unit quad plus per-instance data.
+    const float corners[8] = {-1, -1, 1, -1, -1, 1, 1, 1};
+    glGenVertexArrays(1, &particleVao_);
+    glBindVertexArray(particleVao_);
+    glGenBuffers(1, &cornerVbo_);
+    glBindBuffer(GL_ARRAY_BUFFER, cornerVbo_);
+    glBufferData(GL_ARRAY_BUFFER, sizeof(corners), corners, GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+    glGenBuffers(1, &particleVbo_);
+    glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
+    const auto stride = static_cast<GLsizei>(sizeof(ParticleInstance));
+    for (GLuint i = 0; i < 3; ++i) {
+        glEnableVertexAttribArray(1 + i);
+        glVertexAttribPointer(1 + i, 4, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(static_cast<std::uintptr_t>(i * 16)));
+        glVertexAttribDivisor(1 + i, 1);
+    }
+
+    glGenVertexArrays(1, &quadVao_);
+    glBindVertexArray(quadVao_);
+    glGenBuffers(1, &quadVbo_);
+    glBindBuffer(GL_ARRAY_BUFFER, quadVbo_);
+    const auto qs = static_cast<GLsizei>(sizeof(QuadVertex));
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, qs, nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, qs, reinterpret_cast<const void*>(12));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, qs, reinterpret_cast<const void*>(20));
+
+    glGenVertexArrays(1, &uiVao_);
+    glBindVertexArray(uiVao_);
+    glGenBuffers(1, &uiVbo_);
+    glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
+    const auto us = static_cast<GLsizei>(sizeof(UiVertex));
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, us, nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, us, reinterpret_cast<const void*>(8));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, us, reinterpret_cast<const void*>(16));
+    glBindVertexArray(0);
+
+    const std::uint8_t white[4] = {255, 255, 255, 255};
+    glGenTextures(1, &whiteTex_);
+    glBindTexture(GL_TEXTURE_2D, whiteTex_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+
+    listener_ = Resource::AddReleaseListener([this](std::uint64_t id) { dead_.push_back(id); });
+    const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    Log::Info(std::string("Renderer: ") + (version ? version : "?") + " on " +
+              (renderer ? renderer : "?"));
+    return glGetError() == GL_NO_ERROR;
+}
+
+GlRenderer::~GlRenderer() {
+    if (listener_)
+        Resource::RemoveReleaseListener(listener_);
+    window_.MakeCurrent();
+    DestroyTargets();
+    if (shadowFbo_)
+        glDeleteFramebuffers(1, &shadowFbo_);
+    if (shadowTex_)
+        glDeleteTextures(1, &shadowTex_);
+    for (auto& [id, m] : meshes_) {
+        glDeleteVertexArrays(1, &m.vao);
+        glDeleteBuffers(1, &m.vbo);
+    }
+    for (auto& [id, t] : textures_)
+        glDeleteTextures(1, &t.id);
+    const GLuint buffers[] = {instanceVbo_, cornerVbo_, particleVbo_, quadVbo_, uiVbo_};
+    glDeleteBuffers(5, buffers);
+    const GLuint vaos[] = {emptyVao_, particleVao_, quadVao_, uiVao_};
+    glDeleteVertexArrays(4, vaos);
+    glDeleteTextures(1, &whiteTex_);
+    for (Program* p : {&lit_, &depth_, &sky_, &particle_, &quad_, &ui_})
+        if (p->id)
+            glDeleteProgram(p->id);
+}
+
+void GlRenderer::DestroyTargets() {
+    if (msaaFbo_)
+        glDeleteFramebuffers(1, &msaaFbo_);
+    if (msaaColor_)
+        glDeleteRenderbuffers(1, &msaaColor_);
+    if (msaaDepth_)
+        glDeleteRenderbuffers(1, &msaaDepth_);
+    if (outFbo_)
+        glDeleteFramebuffers(1, &outFbo_);
+    if (outColor_)
+        glDeleteRenderbuffers(1, &outColor_);
+    if (outDepth_)
+        glDeleteRenderbuffers(1, &outDepth_);
+    msaaFbo_ = msaaColor_ = msaaDepth_ = outFbo_ = outColor_ = outDepth_ = 0;
+    targetW_ = targetH_ = 0;
+}
+
+void GlRenderer::EnsureTargets(int w, int h, int samples) {
+    if (w == targetW_ && h == targetH_ && samples == samples_ && outFbo_)
+        return;
+    DestroyTargets();
+    targetW_ = w;
+    targetH_ = h;
+    samples_ = samples;
+    auto renderbuffer = [&](GLenum format, int n) {
+        GLuint rb = 0;
+        glGenRenderbuffers(1, &rb);
+        glBindRenderbuffer(GL_RENDERBUFFER, rb);
+        if (n > 1)
+            glRenderbufferStorageMultisample(GL_RENDERBUFFER, n, format, w, h);
+        else
+            glRenderbufferStorage(GL_RENDERBUFFER, format, w, h);
+        return rb;
+    };
+    glGenFramebuffers(1, &outFbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, outFbo_);
+    outColor_ = renderbuffer(GL_RGBA8, 0);
+    outDepth_ = renderbuffer(GL_DEPTH_COMPONENT24, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, outColor_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, outDepth_);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+        Log::Error("Renderer: output target incomplete");
+    if (samples > 1) {
+        glGenFramebuffers(1, &msaaFbo_);
+        glBindFramebuffer(GL_FRAMEBUFFER, msaaFbo_);
+        msaaColor_ = renderbuffer(GL_RGBA8, samples);
+        msaaDepth_ = renderbuffer(GL_DEPTH_COMPONENT24, samples);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
+                                  msaaColor_);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, msaaDepth_);
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+            Log::Warning("Renderer: multisampled target incomplete; anti-aliasing off");
+            glDeleteFramebuffers(1, &msaaFbo_);
+            glDeleteRenderbuffers(1, &msaaColor_);
+            glDeleteRenderbuffers(1, &msaaDepth_);
+            msaaFbo_ = msaaColor_ = msaaDepth_ = 0;
+            samples_ = 0;
+        }
+    }
+}
+
+void GlRenderer::EnsureShadowMap(int size) {
+    if (size == shadowSize_ && shadowFbo_)
+        return;
+    if (shadowFbo_)
+        glDeleteFramebuffers(1, &shadowFbo_);
+    if (shadowTex_)
+        glDeleteTextures(1, &shadowTex_);
+    shadowSize_ = size;
+    glGenTextures(1, &shadowTex_);
+    glBindTexture(GL_TEXTURE_2D, shadowTex_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT,
+                 GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glGenFramebuffers(1, &shadowFbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex_, 0);
+    const GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+        Log::Error("Renderer: shadow map target incomplete");
+}
+
+void GlRenderer::ReleaseDead() {
+    for (std::uint64_t id : dead_) {
+        if (auto it = meshes_.find(id); it != meshes_.end()) {
+            glDeleteVertexArrays(1, &it->second.vao);
+            glDeleteBuffers(1, &it->second.vbo);
+            meshes_.erase(it);
+        }
+        if (auto it = textures_.find(id); it != textures_.end()) {
+            glDeleteTextures(1, &it->second.id);
+            textures_.erase(it);
+        }
+    }
+    dead_.clear();
+}
+
+GpuMesh* GlRenderer::Upload(const Mesh& mesh) {
+    GpuMesh& g = meshes_[mesh.Id()];
+    if (g.vao && g.version == mesh.Version())
+        return &g;
+    if (!g.vao) {
+        glGenVertexArrays(1, &g.vao);
+        glGenBuffers(1, &g.vbo);
+        glBindVertexArray(g.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+        const auto s = static_cast<GLsizei>(sizeof(Vertex));
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, s,
+                              reinterpret_cast<const void*>(offsetof(Vertex, position)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, s,
+                              reinterpret_cast<const void*>(offsetof(Vertex, color)));
+        glEnableVertexAttribArray(3);
+        glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, s,
+                              reinterpret_cast<const void*>(offsetof(Vertex, uv)));
+        for (GLuint i = 4; i <= 8; ++i) {
+            glEnableVertexAttribArray(i);
+            glVertexAttribDivisor(i, 1);
+        }
+    }
+    glBindVertexArray(g.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+    const auto& v = mesh.Vertices();
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(Vertex)), v.data(),
+                 GL_STATIC_DRAW);
+    g.count = static_cast<GLsizei>(v.size());
+    g.version = mesh.Version();
+    return &g;
+}
+
+GLuint GlRenderer::TextureId(const Texture* t) {
+    if (!t)
+        return whiteTex_;
+    GpuTexture& g = textures_[t->Id()];
+    if (g.id && g.version == t->Version())
+        return g.id;
+    if (!g.id)
+        glGenTextures(1, &g.id);
+    glBindTexture(GL_TEXTURE_2D, g.id);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->Width(), t->Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 t->Pixels().data());
+    const bool linear = t->Filter() == TextureFilter::Linear;
+    if (t->Mipmaps())
+        glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+                    t->Mipmaps() ? (linear ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_NEAREST)
+                                 : (linear ? GL_LINEAR : GL_NEAREST));
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, linear ? GL_LINEAR : GL_NEAREST);
+    const GLint wrap = t->Wrap() == TextureWrap::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    g.version = t->Version();
+    return g.id;
+}
+
+void GlRenderer::BindInstances(std::uint32_t first) {
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    const auto stride = static_cast<GLsizei>(sizeof(InstanceData));
+    const std::uintptr_t base = static_cast<std::uintptr_t>(first) * sizeof(InstanceData);
+    for (GLuint i = 0; i < 5; ++i) {
+        glVertexAttribPointer(4 + i, 4, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(base + i * 16));
+    }
+}
+
+void GlRenderer::BeginFrame(int width, int height) {
+    window_.MakeCurrent();
+    ReleaseDead();
+    width_ = std::clamp(width, 1, 8192);
+    height_ = std::clamp(height, 1, 8192);
+    stats_ = {};
+    const QualitySettings& q = GetQualitySettings(quality_);
+    int samples = std::min(q.msaaSamples, maxSamples_);
+    if (samples < 2)
+        samples = 0;
+    EnsureTargets(width_, height_, samples);
+    resolved_ = false;
+    firstScene_ = true;
+    BindOutput();
+    glViewport(0, 0, width_, height_);
+    glDepthMask(GL_TRUE);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glClearColor(0, 0, 0, 1);
+    glClearDepthf(1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+void GlRenderer::BindOutput() {
+    glBindFramebuffer(GL_FRAMEBUFFER, (msaaFbo_ && !resolved_) ? msaaFbo_ : outFbo_);
+}
+
+void GlRenderer::DrawBatches(const std::vector<DrawBatch>& batches, Program& p, bool materials) {
+    const Material* current = nullptr;
+    for (const DrawBatch& b : batches) {
+        GpuMesh* g = Upload(*b.mesh);
+        if (materials && b.material != current) {
+            current = b.material;
+            const Material& m = *current;
+            glUniform4f(p["uMatColor"], m.color.r, m.color.g, m.color.b, m.color.a);
+            SetColor3(p["uEmissive"], m.emissive);
+            glUniform1i(p["uUnlit"], m.unlit ? 1 : 0);
+            glUniform1i(p["uReceiveShadows"], m.receiveShadows ? 1 : 0);
+            glUniform1i(p["uFog"], m.fog ? 1 : 0);
+            glUniform1i(p["uTextured"], m.texture ? 1 : 0);
+            glActiveTexture(GL_TEXTURE0);
+            glBindTexture(GL_TEXTURE_2D, TextureId(m.texture.get()));
+            glActiveTexture(GL_TEXTURE1);
+            glBindTexture(GL_TEXTURE_2D, shadowTex_ ? shadowTex_ : 0);
+            if (m.doubleSided)
+                glDisable(GL_CULL_FACE);
+            else
+                glEnable(GL_CULL_FACE);
+            if (m.blend == BlendMode::Additive)
+                glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+            else
+                glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE,
+                                    GL_ONE_MINUS_SRC_ALPHA);
+        }
+        glBindVertexArray(g->vao);
+        BindInstances(b.firstInstance);
+        glDrawArraysInstanced(GL_TRIANGLES, 0, g->count, static_cast<GLsizei>(b.instanceCount));
+        ++stats_.drawCalls;
+    }
+}
+
+void GlRenderer::DrawShadowPass(const FrameBatches& fb) {
+    const QualitySettings& q = GetQualitySettings(quality_);
+    EnsureShadowMap(q.shadowMapSize);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glViewport(0, 0, shadowSize_, shadowSize_);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_CULL_FACE);  // thin props and ground planes cast from both sides
+    glDisable(GL_BLEND);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 2.0f);
+    glUseProgram(depth_.id);
+    glUniformMatrix4fv(depth_["uLightViewProj"], 1, GL_FALSE,
+                       glm::value_ptr(fb.shadow.lightViewProjection));
+    for (const DrawBatch& b : fb.shadowCasters) {
+        GpuMesh* g = Upload(*b.mesh);
+        glBindVertexArray(g->vao);
+        BindInstances(b.firstInstance);
+        glDrawArraysInstanced(GL_TRIANGLES, 0, g->count, static_cast<GLsizei>(b.instanceCount));
+        ++stats_.shadowDrawCalls;
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+}
+
+void GlRenderer::DrawSky(const SceneView& view, const FrameBatches& fb) {
+    const Environment& env = view.environment;
+    glUseProgram(sky_.id);
+    const Matrix4 inv = glm::inverse(fb.projection * fb.view);
+    glUniformMatrix4fv(sky_["uInvViewProj"], 1, GL_FALSE, glm::value_ptr(inv));
+    SetVec3(sky_["uCameraPos"], view.camera.position);
+    SetColor3(sky_["uTop"], env.skyTop);
+    SetColor3(sky_["uHorizon"], env.skyHorizon);
+    SetColor3(sky_["uBottom"], env.skyBottom);
+    SetVec3(sky_["uSunDir"], Normalized(view.sun.direction));
+    SetColor3(sky_["uSunColor"], view.sun.color, view.sun.intensity);
+    glUniform1i(sky_["uSunDisc"], env.sunDisc && view.hasSun ? 1 : 0);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_FALSE);
+    glDepthFunc(GL_LEQUAL);
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++stats_.drawCalls;
+}
+
+void GlRenderer::DrawParticles(const SceneView& view, const FrameBatches& fb) {
+    const Environment& env = view.environment;
+    const Vector3 right = view.camera.Right(), up = view.camera.Up();
+    glUseProgram(particle_.id);
+    const Matrix4 vp = fb.projection * fb.view;
+    glUniformMatrix4fv(particle_["uViewProj"], 1, GL_FALSE, glm::value_ptr(vp));
+    SetVec3(particle_["uCamRight"], right);
+    SetVec3(particle_["uCamUp"], up);
+    SetVec3(particle_["uCameraPos"], view.camera.position);
+    glUniform2f(particle_["uFogRange"], env.fogStart * fb.drawDistanceScale,
+                env.fogEnd * fb.drawDistanceScale);
+    glUniform1i(particle_["uFog"], env.fog ? 1 : 0);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glDepthMask(GL_FALSE);
+    // Alpha-blended systems far to near, then additive ones (order does not matter there).
+    std::vector<std::pair<float, const ParticleEmitter*>> order;
+    for (const ParticleDraw& d : view.particles) {
+        if (!d.emitter || d.emitter->Particles().empty())
+            continue;
+        if (d.layer >= 0 && d.layer < 32 &&
+            !((view.camera.cullingMask >> static_cast<unsigned>(d.layer)) & 1u))
+            continue;
+        const Vector3 p = d.emitter->Particles().front().position;
+        order.emplace_back(glm::dot(p - view.camera.position, view.camera.Forward()), d.emitter);
+    }
+    std::sort(order.begin(), order.end(),
+              [](const auto& a, const auto& b) { return a.first > b.first; });
+    glBindVertexArray(particleVao_);
+    for (int pass = 0; pass < 2; ++pass) {
+        const bool additive = pass == 1;
+        particleScratch_.clear();
+        for (const auto& [depth, e] : order)
+            if ((e->Settings().blend == BlendMode::Additive) == additive)
+                e->AppendInstances(particleScratch_);
+        if (particleScratch_.empty())
+            continue;
+        if (additive)
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+        else
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE,
+                                GL_ONE_MINUS_SRC_ALPHA);
+        glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
+        glBufferData(GL_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(particleScratch_.size() * sizeof(ParticleInstance)),
+                     particleScratch_.data(), GL_STREAM_DRAW);
+        glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4,
+                              static_cast<GLsizei>(particleScratch_.size()));
+        ++stats_.drawCalls;
+        stats_.particles += static_cast<int>(particleScratch_.size());
+    }
+}
+
+void GlRenderer::DrawWorldQuads(const SceneView& view, const FrameBatches& fb) {
+    const CameraView& cam = view.camera;
+    const Vector3 right = cam.Right(), up = cam.Up(), fwd = cam.Forward();
+    quadScratch_.clear();
+    auto layerOn = [&](int layer) {
+        return layer < 0 || layer >= 32 || ((cam.cullingMask >> static_cast<unsigned>(layer)) & 1u);
+    };
+    const float farLimit = cam.farClip * fb.drawDistanceScale;
+    for (const BillboardItem& b : view.billboards) {
+        const float depth = glm::dot(b.position - cam.position, fwd);
+        if (!layerOn(b.layer) || depth < cam.nearClip || depth > farLimit)
+            continue;
+        WorldQuad q{depth, b.texture, b.additive, {}};
+        const Vector3 rx = right * (b.size.x * 0.5f), ry = up * (b.size.y * 0.5f);
+        const std::uint32_t c = PackColor(b.color);
+        q.v[0] = {b.position - rx - ry, {b.uv.x, b.uv.YMax()}, c};
+        q.v[1] = {b.position + rx - ry, {b.uv.XMax(), b.uv.YMax()}, c};
+        q.v[2] = {b.position + rx + ry, {b.uv.XMax(), b.uv.y}, c};
+        q.v[3] = {b.position - rx + ry, {b.uv.x, b.uv.y}, c};
+        quadScratch_.push_back(q);
+    }
+    for (const TextItem& t : view.texts) {
+        if (!t.font || t.text.empty() || !layerOn(t.layer))
+            continue;
+        const Vector3 origin = Vector3(t.model[3]);
+        const float depth = glm::dot(origin - cam.position, fwd);
+        if (depth < cam.nearClip || depth > farLimit)
+            continue;
+        TextLayoutOptions o;
+        o.size = t.font->BakeSize();
+        o.align = t.align;
+        const TextLayout layout = t.font->Layout(t.text, o);
+        if (layout.lineHeight <= 0)
+            continue;
+        const float k = t.height / layout.lineHeight;
+        const Vector2 pivot{layout.size.x * t.anchor.x, layout.size.y * t.anchor.y};
+        Vector3 ax, ay, base;
+        if (t.billboard) {
+            ax = right * glm::length(Vector3(t.model[0]));
+            ay = up * glm::length(Vector3(t.model[1]));
+            base = origin;
+        } else {
+            ax = Vector3(t.model[0]);
+            ay = Vector3(t.model[1]);
+            base = origin;
+        }
+        const std::uint32_t c = PackColor(t.color);
+        const Texture* atlas = t.font->Atlas().get();
+        for (const GlyphQuad& g : layout.glyphs) {
+            const float x0 = (g.rect.x - pivot.x) * k, x1 = (g.rect.XMax() - pivot.x) * k;
+            const float y0 = -(g.rect.y - pivot.y) * k, y1 = -(g.rect.YMax() - pivot.y) * k;
+            WorldQuad q{depth, atlas, false, {}};
+            q.v[0] = {base + ax * x0 + ay * y1, {g.uv.x, g.uv.YMax()}, c};
+            q.v[1] = {base + ax * x1 + ay * y1, {g.uv.XMax(), g.uv.YMax()}, c};
+            q.v[2] = {base + ax * x1 + ay * y0, {g.uv.XMax(), g.uv.y}, c};
+            q.v[3] = {base + ax * x0 + ay * y0, {g.uv.x, g.uv.y}, c};
+            quadScratch_.push_back(q);
+        }
+    }
+    if (quadScratch_.empty())
+        return;
+    std::stable_sort(quadScratch_.begin(), quadScratch_.end(),
+                     [](const WorldQuad& a, const WorldQuad& b) { return a.depth > b.depth; });
+    quadVertices_.clear();
+    for (const WorldQuad& q : quadScratch_)
+        for (int i : {0, 1, 2, 0, 2, 3})
+            quadVertices_.push_back(q.v[i]);
+    const Environment& env = view.environment;
+    glUseProgram(quad_.id);
+    const Matrix4 vp = fb.projection * fb.view;
+    glUniformMatrix4fv(quad_["uViewProj"], 1, GL_FALSE, glm::value_ptr(vp));
+    SetVec3(quad_["uCameraPos"], cam.position);
+    SetColor3(quad_["uFogColor"], env.fogColor);
+    glUniform2f(quad_["uFogRange"], env.fogStart * fb.drawDistanceScale,
+                env.fogEnd * fb.drawDistanceScale);
+    glUniform1i(quad_["uFog"], env.fog ? 1 : 0);
+    glUniform1i(quad_["uTexture"], 0);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glDepthMask(GL_FALSE);
+    glBindVertexArray(quadVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, quadVbo_);
+    glBufferData(GL_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(quadVertices_.size() * sizeof(QuadVertex)),
+                 quadVertices_.data(), GL_STREAM_DRAW);
+    std::size_t start = 0;
+    while (start < quadScratch_.size()) {
+        std::size_t end = start + 1;
+        while (end < quadScratch_.size() &&
+               quadScratch_[end].texture == quadScratch_[start].texture &&
+               quadScratch_[end].additive == quadScratch_[start].additive)
+            ++end;
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, TextureId(quadScratch_[start].texture));
+        if (quadScratch_[start].additive)
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+        else
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE,
+                                GL_ONE_MINUS_SRC_ALPHA);
+        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(start * 6),
+                     static_cast<GLsizei>((end - start) * 6));
+        ++stats_.drawCalls;
+        start = end;
+    }
+}
+
+void GlRenderer::DrawScene(const SceneView& view) {
+    if (resolved_) {
+        Log::Warning("Renderer: DrawScene after DrawUi in one frame is drawn under nothing");
+        return;
+    }
+    const float aspect = static_cast<float>(width_) / static_cast<float>(height_);
+    const QualitySettings& q = GetQualitySettings(quality_);
+    BuildFrameBatches(view, q, aspect, batches_);
+    FrameBatches& fb = batches_;
+    stats_.visibleItems += fb.visibleItems;
+    stats_.culledItems += fb.culledItems;
+    stats_.shadowCasters += fb.shadowItems;
+    stats_.triangles += fb.triangles;
+    stats_.pointLights += static_cast<int>(fb.pointLights.size());
+
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    glBufferData(GL_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(fb.instances.size() * sizeof(InstanceData)),
+                 fb.instances.data(), GL_STREAM_DRAW);
+    const bool shadows = fb.shadow.enabled;
+    if (shadows)
+        DrawShadowPass(fb);
+
+    BindOutput();
+    glViewport(0, 0, width_, height_);
+    glDepthMask(GL_TRUE);
+    if (!firstScene_)
+        glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glFrontFace(GL_CW);  // the view matrix mirrors Z, so counter-clockwise faces arrive clockwise
+    glCullFace(GL_BACK);
+
+    const Environment& env = view.environment;
+    glUseProgram(lit_.id);
+    const Matrix4 vp = fb.projection * fb.view;
+    glUniformMatrix4fv(lit_["uViewProj"], 1, GL_FALSE, glm::value_ptr(vp));
+    glUniformMatrix4fv(lit_["uLightViewProj"], 1, GL_FALSE,
+                       glm::value_ptr(fb.shadow.lightViewProjection));
+    glUniform1i(lit_["uTexture"], 0);
+    glUniform1i(lit_["uShadowMap"], 1);
+    glUniform1i(lit_["uShadows"], shadows ? 1 : 0);
+    glUniform1f(lit_["uShadowStrength"], Mathf::Clamp01(view.sun.shadowStrength));
+    const float texel = shadows ? 1.0f / static_cast<float>(shadowSize_) : 0.0f;
+    glUniform2f(lit_["uShadowTexel"], texel, texel);
+    SetVec3(lit_["uCameraPos"], view.camera.position);
+    SetVec3(lit_["uSunDir"], Normalized(view.sun.direction));
+    SetColor3(lit_["uSunColor"], view.sun.color, view.hasSun ? view.sun.intensity : 0.0f);
+    SetColor3(lit_["uAmbientSky"], env.ambientSky, env.ambientIntensity);
+    SetColor3(lit_["uAmbientGround"], env.ambientGround, env.ambientIntensity);
+    Vector4 pointPos[kMaxPointLights];
+    Vector3 pointColor[kMaxPointLights];
+    const int pointCount =
+        static_cast<int>(std::min<std::size_t>(fb.pointLights.size(), kMaxPointLights));
+    for (int i = 0; i < pointCount; ++i) {
+        const PointLight& l = fb.pointLights[static_cast<std::size_t>(i)];
+        pointPos[i] = Vector4(l.position, l.range);
+        pointColor[i] = ToVec3(l.color) * l.intensity;
+    }
+    glUniform1i(lit_["uPointCount"], pointCount);
+    if (pointCount > 0) {
+        glUniform4fv(lit_["uPointPos"], pointCount, glm::value_ptr(pointPos[0]));
+        glUniform3fv(lit_["uPointColor"], pointCount, glm::value_ptr(pointColor[0]));
+    }
+    SetColor3(lit_["uFogColor"], env.fogColor);
+    glUniform2f(lit_["uFogRange"], env.fogStart * fb.drawDistanceScale,
+                env.fogEnd * fb.drawDistanceScale);
+    if (!env.fog)
+        glUniform2f(lit_["uFogRange"], 1e9f, 2e9f);
+
+    glDisable(GL_BLEND);
+    DrawBatches(fb.opaque, lit_, true);
+    if (firstScene_)
+        DrawSky(view, fb);
+
+    // Transparent surfaces, then particles, then billboards and text; none write depth.
+    glUseProgram(lit_.id);
+    glEnable(GL_BLEND);
+    glDepthMask(GL_FALSE);
+    DrawBatches(fb.transparent, lit_, true);
+    DrawParticles(view, fb);
+    DrawWorldQuads(view, fb);
+
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glBindVertexArray(0);
+    firstScene_ = false;
+}
+
+void GlRenderer::Resolve() {
+    if (resolved_)
+        return;
+    resolved_ = true;
+    if (!msaaFbo_)
+        return;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, msaaFbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, outFbo_);
+    glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT,
+                      GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, outFbo_);
+}
+
+void GlRenderer::DrawUi(const UiDrawList& list) {
+    Resolve();
+    stats_.uiVertices += static_cast<int>(list.Vertices().size());
+    if (list.Empty())
+        return;
+    glBindFramebuffer(GL_FRAMEBUFFER, outFbo_);
+    glViewport(0, 0, width_, height_);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(ui_.id);
+    glUniform2f(ui_["uScreen"], static_cast<float>(width_), static_cast<float>(height_));
+    glUniform1i(ui_["uTexture"], 0);
+    glBindVertexArray(uiVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
+    glBufferData(GL_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(list.Vertices().size() * sizeof(UiVertex)),
+                 list.Vertices().data(), GL_STREAM_DRAW);
+    glActiveTexture(GL_TEXTURE0);
+    for (const UiDrawCommand& cmd : list.Commands()) {
+        if (cmd.vertexCount == 0)
+            continue;
+        if (cmd.clipped) {
+            glEnable(GL_SCISSOR_TEST);
+            const int x0 = static_cast<int>(std::floor(cmd.clip.x));
+            const int y0 = static_cast<int>(std::floor(cmd.clip.y));
+            const int x1 = static_cast<int>(std::ceil(cmd.clip.XMax()));
+            const int y1 = static_cast<int>(std::ceil(cmd.clip.YMax()));
+            glScissor(x0, height_ - y1, std::max(0, x1 - x0), std::max(0, y1 - y0));
+        } else {
+            glDisable(GL_SCISSOR_TEST);
+        }
+        glBindTexture(GL_TEXTURE_2D, TextureId(cmd.texture));
+        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(cmd.firstVertex),
+                     static_cast<GLsizei>(cmd.vertexCount));
+        ++stats_.drawCalls;
+    }
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_BLEND);
+    glEnable(GL_DEPTH_TEST);
+    glBindVertexArray(0);
+}
+
+void GlRenderer::EndFrame() {
+    Resolve();
+    haveFrame_ = true;
+    if (window_.Visible()) {
+        const int fw = window_.FramebufferWidth(), fh = window_.FramebufferHeight();
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, outFbo_);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, width_, height_, 0, 0, fw, fh, GL_COLOR_BUFFER_BIT,
+                          (fw == width_ && fh == height_) ? GL_NEAREST : GL_LINEAR);
+        window_.SwapBuffers();
+    } else {
+        glFlush();
+    }
+    const GLenum err = glGetError();
+    if (err != GL_NO_ERROR)
+        Log::Warning("Renderer: GL error " + std::to_string(err) + " this frame");
+}
+
+bool GlRenderer::ReadPixels(Image& out) {
+    if (!haveFrame_ || !outFbo_)
+        return false;
+    out.width = width_;
+    out.height = height_;
+    out.pixels.resize(static_cast<std::size_t>(width_) * height_ * 4);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, outFbo_);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, out.pixels.data());
+    // GL rows start at the bottom; images start at the top.
+    const std::size_t row = static_cast<std::size_t>(width_) * 4;
+    std::vector<std::uint8_t> tmp(row);
+    for (int y = 0; y < height_ / 2; ++y) {
+        std::uint8_t* a = out.pixels.data() + static_cast<std::size_t>(y) * row;
+        std::uint8_t* b = out.pixels.data() + static_cast<std::size_t>(height_ - 1 - y) * row;
+        std::memcpy(tmp.data(), a, row);
+        std::memcpy(a, b, row);
+        std::memcpy(b, tmp.data(), row);
+    }
+    for (std::size_t i = 3; i < out.pixels.size(); i += 4)
+        out.pixels[i] = 255;
+    return true;
+}
+
+}  // namespace
+
+std::unique_ptr<Renderer> CreateGlRenderer(Window& window) {
+    window.MakeCurrent();
+    auto r = std::make_unique<GlRenderer>(window);
+    if (!r->Init()) {
+        Log::Error("Renderer: GL set-up failed");
+        return nullptr;
+    }
+    return r;
+}
+
+}  // namespace Engine::Render

@@ -1,0 +1,103 @@
+#pragma once
+// Triangle meshes for the flat-shaded low-poly look, and a builder that makes them from
+// primitives. Every triangle owns its three vertices (no sharing) so each face keeps one
+// normal and one colour. Primitives are centred on the origin, +Y up; front faces wind
+// counter-clockwise around their outward normal.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/render/RenderTypes.h"
+#include "engine/render/Resource.h"
+
+namespace Engine::Render {
+
+struct Vertex {
+    Vector3 position{0};
+    Vector3 normal{0, 1, 0};
+    std::uint32_t color = 0xffffffffu;  // RGBA8, see PackColor
+    Vector2 uv{0};
+};
+
+struct Bounds {
+    Vector3 min{0};
+    Vector3 max{0};
+    Vector3 Center() const { return (min + max) * 0.5f; }
+    Vector3 Extents() const { return (max - min) * 0.5f; }
+    float Radius() const { return glm::length(Extents()); }
+};
+
+class Mesh final : public Resource {
+public:
+    explicit Mesh(std::vector<Vertex> vertices, std::string name = {});
+
+    const std::string& Name() const { return name_; }
+    const std::vector<Vertex>& Vertices() const { return vertices_; }
+    std::size_t TriangleCount() const { return vertices_.size() / 3; }
+    const Bounds& GetBounds() const { return bounds_; }
+    // Replaces the geometry; a trailing partial triangle is dropped.
+    void SetVertices(std::vector<Vertex> vertices);
+
+private:
+    std::string name_;
+    std::vector<Vertex> vertices_;
+    Bounds bounds_;
+};
+
+using MeshPtr = std::shared_ptr<Mesh>;
+
+class MeshBuilder {
+public:
+    // Every shape takes its colour and a transform applied to its vertices, so one builder
+    // can assemble a whole model from parts.
+    MeshBuilder& Box(Vector3 size, Color color, const Matrix4& xf = Matrix4(1));
+    MeshBuilder& Sphere(float radius, int segments, int rings, Color color,
+                        const Matrix4& xf = Matrix4(1));
+    MeshBuilder& Cylinder(float radius, float height, int segments, Color color,
+                          const Matrix4& xf = Matrix4(1));
+    // Height is the full length, caps included; the radius is clamped to half of it.
+    MeshBuilder& Capsule(float radius, float height, int segments, Color color,
+                         const Matrix4& xf = Matrix4(1));
+    // Base at -height/2, tip at +height/2.
+    MeshBuilder& Cone(float radius, float height, int segments, Color color,
+                      const Matrix4& xf = Matrix4(1));
+    // Lies in XZ facing +Y; subdivisions per side (at least 1).
+    MeshBuilder& Plane(float width, float depth, Color color, const Matrix4& xf = Matrix4(1),
+                       int subdivisions = 1);
+    // Edge radius is clamped to half the smallest side; segments per rounded quarter.
+    MeshBuilder& RoundedBox(Vector3 size, float radius, int segments, Color color,
+                            const Matrix4& xf = Matrix4(1));
+    // A surface of revolution around Y through the profile points (radius, y), bottom to top.
+    MeshBuilder& Lathe(const std::vector<Vector2>& profile, int segments, Color color,
+                       const Matrix4& xf = Matrix4(1), bool capBottom = true, bool capTop = true);
+    MeshBuilder& Triangle(Vector3 a, Vector3 b, Vector3 c, Color color, Vector2 uva = {0, 0},
+                          Vector2 uvb = {1, 0}, Vector2 uvc = {1, 1});
+    // a b c d counter-clockwise seen from the front.
+    MeshBuilder& Quad(Vector3 a, Vector3 b, Vector3 c, Vector3 d, Color color);
+    MeshBuilder& Append(const Mesh& mesh, const Matrix4& xf = Matrix4(1));
+
+    std::size_t VertexCount() const { return vertices_.size(); }
+    MeshPtr Build(std::string name = {}) const;
+
+private:
+    void Push(const Vertex& a, const Vertex& b, const Vertex& c, const Matrix4& xf);
+    std::vector<Vertex> vertices_;
+};
+
+// Single-shape helpers.
+MeshPtr MakeBox(Vector3 size = Vector3(1), Color color = Color::White());
+MeshPtr MakeSphere(float radius = 0.5f, int segments = 12, int rings = 8,
+                   Color color = Color::White());
+MeshPtr MakeCylinder(float radius = 0.5f, float height = 1, int segments = 12,
+                     Color color = Color::White());
+MeshPtr MakeCapsule(float radius = 0.5f, float height = 2, int segments = 12,
+                    Color color = Color::White());
+MeshPtr MakeCone(float radius = 0.5f, float height = 1, int segments = 12,
+                 Color color = Color::White());
+MeshPtr MakePlane(float width = 10, float depth = 10, Color color = Color::White(),
+                  int subdivisions = 1);
+MeshPtr MakeRoundedBox(Vector3 size = Vector3(1), float radius = 0.1f, int segments = 2,
+                       Color color = Color::White());
+
+}  // namespace Engine::Render

@@ -1,0 +1,56 @@
+#include "engine/render/Quality.h"
+
+#include <algorithm>
+#include <array>
+
+namespace Engine::Render {
+namespace {
+
+constexpr std::array<std::string_view, kQualityLevelCount> kNames = {"Low", "Medium", "High"};
+
+std::array<QualitySettings, kQualityLevelCount> g_settings = {{
+    // Low: no anti-aliasing, coarse short shadows, objects drop out early.
+    {true, 1024, 40.0f, 0.6f, 0, 2, 0.5f},
+    // Medium: the default on most devices.
+    {true, 2048, 60.0f, 0.8f, 2, 4, 0.75f},
+    // High: full distances, sharp shadows, 4x MSAA.
+    {true, 4096, 90.0f, 1.0f, 4, 8, 1.0f},
+}};
+
+}  // namespace
+
+std::string_view QualityName(QualityLevel level) {
+    return kNames[static_cast<std::size_t>(QualityFromIndex(static_cast<int>(level)))];
+}
+
+std::optional<QualityLevel> QualityFromName(std::string_view name) {
+    for (std::size_t i = 0; i < kNames.size(); ++i)
+        if (kNames[i] == name)
+            return static_cast<QualityLevel>(i);
+    return std::nullopt;
+}
+
+QualityLevel QualityFromIndex(int index) {
+    return static_cast<QualityLevel>(std::clamp(index, 0, kQualityLevelCount - 1));
+}
+
+const QualitySettings& GetQualitySettings(QualityLevel level) {
+    return g_settings[static_cast<std::size_t>(QualityFromIndex(static_cast<int>(level)))];
+}
+
+}  // namespace Engine::Render
+
+namespace Engine::Render {
+
+void SetQualitySettings(QualityLevel level, const QualitySettings& settings) {
+    QualitySettings s = settings;
+    s.shadowMapSize = std::clamp(s.shadowMapSize, 256, 8192);
+    s.shadowDistance = std::max(1.0f, s.shadowDistance);
+    s.drawDistanceScale = std::clamp(s.drawDistanceScale, 0.05f, 10.0f);
+    s.msaaSamples = std::clamp(s.msaaSamples, 0, 16);
+    s.maxPointLights = std::clamp(s.maxPointLights, 0, 8);
+    s.particleDensity = std::clamp(s.particleDensity, 0.0f, 1.0f);
+    g_settings[static_cast<std::size_t>(QualityFromIndex(static_cast<int>(level)))] = s;
+}
+
+}  // namespace Engine::Render

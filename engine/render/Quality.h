@@ -1,0 +1,29 @@
+#pragma once
+// Graphics quality levels. Their names double as localization keys for the settings menu.
+#include <optional>
+#include <string_view>
+
+namespace Engine::Render {
+
+enum class QualityLevel { Low = 0, Medium = 1, High = 2 };
+inline constexpr int kQualityLevelCount = 3;
+
+struct QualitySettings {
+    bool shadows = true;
+    int shadowMapSize = 2048;        // texels per side
+    float shadowDistance = 60.0f;    // metres in front of the camera covered by the shadow map
+    float drawDistanceScale = 1.0f;  // multiplies the far plane and per-layer cull distances
+    int msaaSamples = 4;             // 0 or 1: off; clamped to what the device offers
+    int maxPointLights = 8;
+    float particleDensity = 1.0f;  // fraction of emitted particles kept
+};
+
+std::string_view QualityName(QualityLevel level);
+std::optional<QualityLevel> QualityFromName(std::string_view name);
+// Stored indices may be stale or hand-edited: out-of-range values clamp to the nearest level.
+QualityLevel QualityFromIndex(int index);
+const QualitySettings& GetQualitySettings(QualityLevel level);
+// Lets a game tune a level (values are clamped to sane ranges).
+void SetQualitySettings(QualityLevel level, const QualitySettings& settings);
+
+}  // namespace Engine::Render

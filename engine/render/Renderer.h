@@ -1,0 +1,67 @@
+#pragma once
+// The renderer interface and its two back ends: GL ES 3 (window or hidden window for
+// off-screen work) and null (headless: culls and counts, draws nothing).
+//
+// A frame: BeginFrame(width, height), any number of DrawScene() calls (each clears depth;
+// the first also draws the sky), DrawUi(), EndFrame() (presents to the window, if any).
+// ReadPixels() returns the last finished frame.
+#include <memory>
+
+#include "engine/render/FrameBatches.h"
+#include "engine/render/Quality.h"
+#include "engine/render/RenderTypes.h"
+#include "engine/render/SceneView.h"
+#include "engine/render/UiDrawList.h"
+
+namespace Engine::Render {
+
+class Window;
+
+enum class RendererBackend { Null, OpenGL };
+
+struct RenderStats {
+    int drawCalls = 0;
+    int shadowDrawCalls = 0;
+    int visibleItems = 0;
+    int culledItems = 0;
+    int shadowCasters = 0;
+    int particles = 0;
+    int pointLights = 0;
+    int uiVertices = 0;
+    std::size_t triangles = 0;
+};
+
+class Renderer {
+public:
+    virtual ~Renderer() = default;
+    virtual RendererBackend Backend() const = 0;
+
+    void SetQuality(QualityLevel level) { quality_ = level; }
+    QualityLevel Quality() const { return quality_; }
+
+    // Output size in pixels; a window back end presents it scaled to the window.
+    virtual void BeginFrame(int width, int height) = 0;
+    virtual void DrawScene(const SceneView& view) = 0;
+    virtual void DrawUi(const UiDrawList& list) = 0;
+    virtual void EndFrame() = 0;
+    // Copies the last finished frame (RGBA, top row first); false when there is none.
+    virtual bool ReadPixels(Image& out) = 0;
+    // MSAA samples actually in use (after clamping to the device).
+    virtual int MsaaSamples() const = 0;
+
+    const RenderStats& Stats() const { return stats_; }
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+
+protected:
+    QualityLevel quality_ = QualityLevel::Medium;
+    RenderStats stats_;
+    int width_ = 0;
+    int height_ = 0;
+};
+
+std::unique_ptr<Renderer> CreateNullRenderer();
+// Needs the window's context current; nullptr (and a log line) when GL set-up fails.
+std::unique_ptr<Renderer> CreateGlRenderer(Window& window);
+
+}  // namespace Engine::Render
