@@ -4,7 +4,10 @@
 //  - C++ (.h, .cpp): the text literal passed to GetTextByKey(...), GetTextByKeyWithLocalize(...)
 //    or LocKey(...); the literal passed to GetUpgradeByName(...) (an upgrade's name is the key
 //    of its title); and, in files that use UILocalization, the literal passed to SetKey(...) or
-//    assigned to _key.
+//    assigned to _key; the literal (or braced list of literals) assigned to a designer field
+//    that holds keys (description, specialNameLocalizationName, the tutorial's moveJoystickStr
+//    ... scoreStrShort); and, in files that set an upgrade's startPrice, the literal assigned
+//    to name.
 //  - JSON (.json): the string (or array of strings) of every member named "description",
 //    "descriptions", "specialNameLocalizationName", "localizationKey", "labelKey", "textKey",
 //    "nameKey", or ending in "Str" or "StrShort"; and the "name" of every object that also has
@@ -50,7 +53,8 @@ size_t SkipSpaces(const std::string& s, size_t i) {
 }
 
 // Every text literal that follows `name` and then `opener` ('(' for a call, '=' for an
-// assignment), with only spaces between them.
+// assignment), with only spaces between them. After '=' a braced list of literals counts too
+// (`description = {"a", "b"}`); '==' is no assignment.
 std::vector<std::string> LiteralsAfter(const std::string& source, const std::string& name,
                                        char opener) {
     std::vector<std::string> found;
@@ -67,33 +71,58 @@ std::vector<std::string> LiteralsAfter(const std::string& source, const std::str
         if (i >= source.size() || source[i] != opener) {
             continue;
         }
+        if (opener == '=' && i + 1 < source.size() && source[i + 1] == '=') {
+            continue;
+        }
         i = SkipSpaces(source, i + 1);
-        if (i >= source.size() || source[i] != '"') {
-            continue;
+        const bool list = opener == '=' && i < source.size() && source[i] == '{';
+        if (list) {
+            i = SkipSpaces(source, i + 1);
         }
-        const size_t close = source.find('"', i + 1);
-        if (close == std::string::npos) {
-            continue;
+        while (i < source.size() && source[i] == '"') {
+            const size_t close = source.find('"', i + 1);
+            if (close == std::string::npos) {
+                break;
+            }
+            found.push_back(source.substr(i + 1, close - i - 1));
+            if (!list) {
+                break;
+            }
+            i = SkipSpaces(source, close + 1);
+            if (i >= source.size() || source[i] != ',') {
+                break;
+            }
+            i = SkipSpaces(source, i + 1);
         }
-        found.push_back(source.substr(i + 1, close - i - 1));
     }
     return found;
 }
 
 void CollectFromCpp(const std::string& source, const std::string& where, KeyUses& uses) {
+    auto add = [&](const std::vector<std::string>& keys) {
+        for (const std::string& key : keys) {
+            AddUse(uses, key, where);
+        }
+    };
     for (const char* call :
          {"GetTextByKey", "GetTextByKeyWithLocalize", "LocKey", "GetUpgradeByName"}) {
-        for (const std::string& key : LiteralsAfter(source, call, '(')) {
-            AddUse(uses, key, where);
-        }
+        add(LiteralsAfter(source, call, '('));
+    }
+    // Designer fields that hold keys.
+    for (const char* field :
+         {"description", "specialNameLocalizationName", "moveJoystickStr", "moveJoystickStrShort",
+          "attackStr", "attackStrShort", "jumpStr", "jumpStrShort", "lifeStr", "lifeStrShort",
+          "moneyStr", "moneyStrShort", "upgradeStr", "upgradeStrShort", "mapStr", "mapStrShort",
+          "scoreStr", "scoreStrShort"}) {
+        add(LiteralsAfter(source, field, '='));
+    }
+    // An upgrade's name is the key of its title.
+    if (source.find("startPrice") != std::string::npos) {
+        add(LiteralsAfter(source, "name", '='));
     }
     if (source.find("UILocalization") != std::string::npos) {
-        for (const std::string& key : LiteralsAfter(source, "SetKey", '(')) {
-            AddUse(uses, key, where);
-        }
-        for (const std::string& key : LiteralsAfter(source, "_key", '=')) {
-            AddUse(uses, key, where);
-        }
+        add(LiteralsAfter(source, "SetKey", '('));
+        add(LiteralsAfter(source, "_key", '='));
     }
 }
 
@@ -202,6 +231,11 @@ TEST(LocalizationKeysTest, CollectorFindsEveryKindOfUse) {
         const Level level{.description = {LocKey("levelDescCars")}};
         upgrades.GetUpgradeByName("lifeUpgradeName");
         prefs.SetKey("notALabel");
+        level->description = {"levelDescScores", "tipPolice"};
+        kill.specialNameLocalizationName = "killNamePolice";
+        tutorial->scoreStrShort = "tutorialScoreShort";
+        if (description == "notAKey") {}
+        go->name = "NotAKeyEither";
     )",
                    "a.cpp", uses);
     CollectFromCpp(R"(
@@ -210,6 +244,12 @@ TEST(LocalizationKeysTest, CollectorFindsEveryKindOfUse) {
         other->_key = "back";
     )",
                    "b.cpp", uses);
+    CollectFromCpp(R"(
+        UpgradeInfo info;
+        info.name = "timeUpgrName";
+        info.startPrice = 150;
+    )",
+                   "d.cpp", uses);
     CollectFromJson(R"({
         "levels": [{"description": ["levelDescWelcome", "tipCombo"], "reward": 100,
                     "specialNameLocalizationName": "killNameBoss"}],
@@ -225,6 +265,11 @@ TEST(LocalizationKeysTest, CollectorFindsEveryKindOfUse) {
         keys.insert(key);
     }
     const std::set<std::string> expected = {"scores",
+                                            "levelDescScores",
+                                            "tipPolice",
+                                            "killNamePolice",
+                                            "tutorialScoreShort",
+                                            "timeUpgrName",
                                             "cars",
                                             "levelDescCars",
                                             "lifeUpgradeName",
