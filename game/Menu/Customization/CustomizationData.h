@@ -1,0 +1,23 @@
+#pragma once
+// The customization catalogue: four item lists and the worn item of each category. The
+// bought flags and the four indexes are what the save file stores.
+#include <vector>
+
+#include "game/Menu/Customization/Dress.h"
+#include "game/Menu/Customization/Skin.h"
+
+namespace Quorvale::Menu::Customization {
+
+class CustomizationData {
+public:
+    std::vector<Skin> skins;
+    std::vector<Dress> weapons;
+    std::vector<Dress> armor;
+    std::vector<Dress> helmets;
+    int skinCurrentIndex = 0;
+    int weaponCurrentIndex = 0;
+    int armorCurrentIndex = 0;
+    int helmetCurrentIndex = 0;
+};
+
+}  // namespace Quorvale::Menu::Customization
