@@ -1,0 +1,21 @@
+#pragma once
+// Scene singleton through which the game reaches the ad service.
+#include "game/Ad/IAdNetwork.h"
+#include "game/Foundation/Utils/Singleton.h"
+
+namespace Quorvale::Ad {
+
+class AdController : public Utils::Singleton<AdController> {
+public:
+    // The ad service in use; the ad service module sets it on the controller's first frame.
+    IAdNetwork* ad = nullptr;
+
+    void ShowIncentivized() {
+        if (ad) ad->ShowIncentivized();
+    }
+    void ShowInterstitial() {
+        if (ad) ad->ShowInterstitial();
+    }
+};
+
+}  // namespace Quorvale::Ad

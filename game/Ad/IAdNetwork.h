@@ -1,0 +1,19 @@
+#pragma once
+// What the game sees of the advertising service.
+#include "engine/core/Event.h"
+
+namespace Quorvale::Ad {
+
+class IAdNetwork {
+public:
+    virtual ~IAdNetwork() = default;
+    virtual bool IncentivizedLoaded() const = 0;
+    virtual bool InterstitialLoaded() const = 0;
+    // Raised when a rewarded video has been watched to the end.
+    virtual Engine::Event<>& UserWatchedRewardedVideo() = 0;
+    virtual void Init() = 0;
+    virtual void ShowInterstitial() = 0;
+    virtual void ShowIncentivized() = 0;
+};
+
+}  // namespace Quorvale::Ad

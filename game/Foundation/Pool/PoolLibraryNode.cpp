@@ -1,0 +1,64 @@
+#include "game/Foundation/Pool/PoolLibraryNode.h"
+
+namespace Hushwell {
+namespace {
+void SetBehavioursEnabled(Engine::GameObject* go, bool enabled) {
+    for (Engine::Component* c : go->GetComponentsInChildren<Engine::Component>(true))
+        if (c != c->transform()) c->SetEnabled(enabled);
+}
+}  // namespace
+
+void PoolLibraryNode::Initialize() {
+    m_instances.clear();
+    Engine::Transform* container = m_hierarchyNode ? m_hierarchyNode->transform() : nullptr;
+    for (int i = 0; i < m_maximum; ++i) {
+        Engine::GameObject* go = Engine::Templates::Instantiate(m_template, container);
+        if (!go) break;  // unknown template: logged by Instantiate
+        go->SetName(m_name);
+        go->SetActive(false);
+        m_instances.emplace_back(go);
+    }
+}
+
+void PoolLibraryNode::Shutdown() {
+    for (auto& inst : m_instances)
+        if (Engine::GameObject* go = inst.GameObject()) Engine::Object::Destroy(go);
+    m_instances.clear();
+}
+
+Engine::GameObject* PoolLibraryNode::Acquire(const Engine::Vector3& position,
+                                             const Engine::Quaternion& rotation) {
+    for (auto& inst : m_instances) {
+        if (inst.Acquired()) continue;
+        Engine::GameObject* go = inst.GameObject();
+        if (!go) continue;  // destroyed behind the pool's back
+        go->SetActive(true);
+        go->transform()->SetPosition(position);
+        go->transform()->SetRotation(rotation);
+        SetBehavioursEnabled(go, true);
+        // Pooled objects put their per-use set-up in their first-frame hook.
+        const auto components = go->GetComponents<Engine::Component>();
+        for (Engine::Component* c : components)
+            if (c != go->transform() && Engine::IsLive(c)) c->InvokeStart();
+        inst.SetAcquired(true);
+        return go;
+    }
+    return nullptr;
+}
+
+bool PoolLibraryNode::Release(Engine::GameObject* go, const Engine::Vector3& position,
+                              const Engine::Quaternion& rotation) {
+    for (auto& inst : m_instances) {
+        if (inst.GameObject() != go) continue;
+        go->SetActive(false);
+        go->transform()->SetPosition(position);
+        go->transform()->SetRotation(rotation);
+        if (m_hierarchyNode) go->transform()->SetParent(m_hierarchyNode->transform());
+        SetBehavioursEnabled(go, false);
+        inst.SetAcquired(false);
+        return true;
+    }
+    return false;
+}
+
+}  // namespace Hushwell
