@@ -1,0 +1,43 @@
+#pragma once
+// Triangle soup a navigation mesh is built from. Each triangle is either a surface agents
+// may walk on (when not too steep) or an obstacle that only blocks.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace Engine {
+
+enum class NavArea : std::uint8_t { Obstacle = 0, Walkable = 1 };
+
+struct NavMeshInput {
+    std::vector<Vector3> vertices;
+    std::vector<int> indices;    // three per triangle
+    std::vector<NavArea> areas;  // one per triangle; empty means every triangle is walkable
+
+    int triangleCount() const { return static_cast<int>(indices.size() / 3); }
+    void Clear();
+    // Appends a triangle list, transformed by `toWorld`; `area` applies to all of its triangles.
+    void Append(const std::vector<Vector3>& verts, const std::vector<int>& tris, NavArea area,
+                const Matrix4& toWorld = Matrix4(1.0f));
+    // An axis-aligned box as 12 triangles (the ground of a test, a building).
+    void AddBox(const Vector3& center, const Vector3& size, NavArea area);
+    // A flat rectangle facing up at height y.
+    void AddQuad(const Vector3& min, const Vector3& max, NavArea area);
+};
+
+// What NavMeshInput::Sanitize removed.
+struct NavMeshInputReport {
+    int kept = 0;
+    int nonFinite = 0;   // a corner with NaN or infinite coordinates
+    int badIndex = 0;    // an index outside the vertex list
+    int degenerate = 0;  // repeated corners or no area
+    int dropped() const { return nonFinite + badIndex + degenerate; }
+};
+
+// Returns a copy without the triangles that cannot be built; logs one line when any were
+// dropped.
+NavMeshInput SanitizeNavMeshInput(const NavMeshInput& in, NavMeshInputReport* report = nullptr);
+
+}  // namespace Engine
