@@ -60,6 +60,16 @@ public:
 
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
+    // Calls fn(Component*) for every live component here and below, without allocating.
+    template <class F>
+    void ForEachComponentInChildren(F&& fn, bool includeInactive = false) const {
+        if (!includeInactive && !activeInHierarchy_) return;
+        for (std::size_t i = 0; i < components_.size(); ++i)
+            if (!components_[i]->destroyedCalled_) fn(components_[i].get());
+        for (Transform* child : transform_->children())
+            child->gameObject()->ForEachComponentInChildren(fn, includeInactive);
+    }
+
     // Lookups across all loaded scenes. Find and FindWithTag see active objects only.
     static GameObject* Find(const std::string& name);
     static GameObject* FindWithTag(const std::string& tag);

@@ -3,8 +3,11 @@
 namespace Hushwell {
 namespace {
 void SetBehavioursEnabled(Engine::GameObject* go, bool enabled) {
-    for (Engine::Component* c : go->GetComponentsInChildren<Engine::Component>(true))
-        if (c != c->transform()) c->SetEnabled(enabled);
+    go->ForEachComponentInChildren(
+        [enabled](Engine::Component* c) {
+            if (c != c->transform()) c->SetEnabled(enabled);
+        },
+        true);
 }
 }  // namespace
 
@@ -37,9 +40,11 @@ Engine::GameObject* PoolLibraryNode::Acquire(const Engine::Vector3& position,
         go->transform()->SetRotation(rotation);
         SetBehavioursEnabled(go, true);
         // Pooled objects put their per-use set-up in their first-frame hook.
-        const auto components = go->GetComponents<Engine::Component>();
-        for (Engine::Component* c : components)
-            if (c != go->transform() && Engine::IsLive(c)) c->InvokeStart();
+        const auto& components = go->components();
+        for (std::size_t i = 0; i < components.size(); ++i) {
+            Engine::Component* c = components[i].get();
+            if (c != go->transform() && c->IsAlive() && !c->IsDestroyRequested()) c->InvokeStart();
+        }
         inst.SetAcquired(true);
         return go;
     }
