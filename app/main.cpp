@@ -3,11 +3,14 @@
 
 #include "app/HeadlessRunner.h"
 #include "app/RunOptions.h"
+#include "app/SaveTool.h"
 #include "content/Content.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 
 int main(int argc, char** argv) {
+    // Save export/import runs before anything else starts.
+    if (const int rc = App::RunSaveTool(argc, argv); rc >= 0) return rc;
     std::string error;
     auto options = App::ParseArgs(argc, argv, error);
     if (!options) {
