@@ -91,8 +91,20 @@ public static class SaveOracle
     {
         if (text == "null") return null;
         string[] parts = text.Length == 0 ? new string[0] : text.Split(',');
-        if (type == typeof(bool[])) return parts.Select(p => p == "1").ToArray();
-        if (type == typeof(int[])) return parts.Select(p => int.Parse(p)).ToArray();
+        // A new array per field, as the game's records make them (LINQ would hand out one
+        // shared instance for every empty array).
+        if (type == typeof(bool[]))
+        {
+            var flags = new bool[parts.Length];
+            for (int i = 0; i < parts.Length; i++) flags[i] = parts[i] == "1";
+            return flags;
+        }
+        if (type == typeof(int[]))
+        {
+            var numbers = new int[parts.Length];
+            for (int i = 0; i < parts.Length; i++) numbers[i] = int.Parse(parts[i]);
+            return numbers;
+        }
         if (type == typeof(int)) return int.Parse(text);
         throw new ArgumentException("unsupported field type " + type);
     }
