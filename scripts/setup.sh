@@ -8,7 +8,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libbullet-dev librecast-dev
   libglfw3-dev libgles-dev libgl-dev libegl-dev libgl1-mesa-dri
-  libopenal-dev
+  libopenal-dev sox
   libstb-dev fonts-dejavu-core
   libglm-dev nlohmann-json3-dev
   xvfb xauth

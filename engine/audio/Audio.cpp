@@ -25,14 +25,21 @@ bool Initialize(bool silent) {
     return false;
 }
 
-void SetDevice(std::unique_ptr<AudioDevice> device) { Slot() = std::move(device); }
+void SetDevice(std::unique_ptr<AudioDevice> device) {
+    Slot() = std::move(device);
+}
 
-void Shutdown() { Slot().reset(); }
+void Shutdown() {
+    Slot().reset();
+}
 
-bool IsInitialized() { return Slot() != nullptr; }
+bool IsInitialized() {
+    return Slot() != nullptr;
+}
 
 AudioDevice& Device() {
-    if (!Slot()) Slot() = std::make_unique<SilentAudioDevice>();
+    if (!Slot())
+        Slot() = std::make_unique<SilentAudioDevice>();
     return *Slot();
 }
 

@@ -33,13 +33,15 @@ std::shared_ptr<AudioClip> AudioClip::Create(std::string name, std::vector<float
         return nullptr;
     }
     for (float& s : samples)
-        if (!std::isfinite(s)) s = 0.0f;
+        if (!std::isfinite(s))
+            s = 0.0f;
     return std::make_shared<AudioClip>(std::move(name), std::move(samples), channels, frequency);
 }
 
 float AudioClip::Peak() const {
     float p = 0.0f;
-    for (float s : data_) p = std::max(p, std::fabs(s));
+    for (float s : data_)
+        p = std::max(p, std::fabs(s));
     return p;
 }
 

@@ -41,7 +41,8 @@ public:
 
     // Starts a clip at `startTime` seconds into it; kNoVoice when nothing can play (no clip,
     // empty clip, no free hardware voice).
-    virtual VoiceId Play(const AudioClipPtr& clip, const VoiceParams& params, float startTime = 0) = 0;
+    virtual VoiceId Play(const AudioClipPtr& clip, const VoiceParams& params,
+                         float startTime = 0) = 0;
     virtual void Stop(VoiceId voice) = 0;
     virtual void SetParams(VoiceId voice, const VoiceParams& params) = 0;
     virtual bool IsPlaying(VoiceId voice) const = 0;

@@ -21,22 +21,30 @@ void AudioListener::SetVolume(float value) {
     g_volume = Mathf::Clamp01(value);
 }
 
-float AudioListener::volume() { return g_volume; }
+float AudioListener::volume() {
+    return g_volume;
+}
 
 std::vector<AudioListener*>& AudioListener::Enabled() {
     static std::vector<AudioListener*> list;
     return list;
 }
 
-void AudioListener::Awake() { AudioSystem::Ensure(); }
+void AudioListener::Awake() {
+    AudioSystem::Ensure();
+}
 
 void AudioListener::OnEnable() {
     std::erase(Enabled(), this);
     Enabled().push_back(this);
 }
 
-void AudioListener::OnDisable() { std::erase(Enabled(), this); }
+void AudioListener::OnDisable() {
+    std::erase(Enabled(), this);
+}
 
-AudioListener* AudioListener::Active() { return Enabled().empty() ? nullptr : Enabled().back(); }
+AudioListener* AudioListener::Active() {
+    return Enabled().empty() ? nullptr : Enabled().back();
+}
 
 }  // namespace Engine

@@ -17,26 +17,34 @@ std::vector<AudioSource*>& Registry() {
 }
 }  // namespace
 
-const std::vector<AudioSource*>& AudioSource::All() { return Registry(); }
+const std::vector<AudioSource*>& AudioSource::All() {
+    return Registry();
+}
 
 void AudioSource::Awake() {
     AudioSystem::Ensure();
     auto& all = Registry();
-    if (std::find(all.begin(), all.end(), this) == all.end()) all.push_back(this);
+    if (std::find(all.begin(), all.end(), this) == all.end())
+        all.push_back(this);
 }
 
 void AudioSource::OnEnable() {
-    if (playOnAwake && clip) Play();
+    if (playOnAwake && clip)
+        Play();
 }
 
-void AudioSource::OnDisable() { Stop(); }
+void AudioSource::OnDisable() {
+    Stop();
+}
 
 void AudioSource::OnDestroy() {
     Stop();
     std::erase(Registry(), this);
 }
 
-AudioSource::~AudioSource() { std::erase(Registry(), this); }
+AudioSource::~AudioSource() {
+    std::erase(Registry(), this);
+}
 
 bool AudioSource::CanPlay(const char* what) const {
     if (enabled() && gameObject() && gameObject()->activeInHierarchy() && !IsDestroyRequested())
@@ -64,13 +72,15 @@ VoiceParams AudioSource::Params(float volumeScale) const {
 }
 
 void AudioSource::Play() {
-    if (!CanPlay("Play")) return;
+    if (!CanPlay("Play"))
+        return;
     AudioDevice& dev = Audio::Device();
     dev.Stop(main_);
     main_ = kNoVoice;
     const float start = startAt_;
     startAt_ = 0.0f;
-    if (!clip) return;
+    if (!clip)
+        return;
     VoiceParams p = Params(1.0f);
     p.loop = loop;
     main_ = dev.Play(clip, p, start);
@@ -81,55 +91,68 @@ void AudioSource::PlayOneShot(const AudioClipPtr& oneShot, float volumeScale) {
         Log::Warning("PlayOneShot on '" + name() + "' was given no clip");
         return;
     }
-    if (!CanPlay("PlayOneShot")) return;
-    if (!std::isfinite(volumeScale)) volumeScale = 1.0f;
+    if (!CanPlay("PlayOneShot"))
+        return;
+    if (!std::isfinite(volumeScale))
+        volumeScale = 1.0f;
     const VoiceId v = Audio::Device().Play(oneShot, Params(volumeScale), 0.0f);
-    if (v != kNoVoice) shots_.push_back({v, volumeScale});
+    if (v != kNoVoice)
+        shots_.push_back({v, volumeScale});
 }
 
 void AudioSource::Stop() {
     AudioDevice& dev = Audio::Device();
     dev.Stop(main_);
     main_ = kNoVoice;
-    for (const Shot& s : shots_) dev.Stop(s.voice);
+    for (const Shot& s : shots_)
+        dev.Stop(s.voice);
     shots_.clear();
 }
 
 bool AudioSource::isPlaying() const {
     const AudioDevice& dev = Audio::Device();
-    if (main_ != kNoVoice && dev.IsPlaying(main_)) return true;
-    return std::any_of(shots_.begin(), shots_.end(), [&](const Shot& s) { return dev.IsPlaying(s.voice); });
+    if (main_ != kNoVoice && dev.IsPlaying(main_))
+        return true;
+    return std::any_of(shots_.begin(), shots_.end(),
+                       [&](const Shot& s) { return dev.IsPlaying(s.voice); });
 }
 
 int AudioSource::playingOneShots() const {
     const AudioDevice& dev = Audio::Device();
-    return static_cast<int>(
-        std::count_if(shots_.begin(), shots_.end(), [&](const Shot& s) { return dev.IsPlaying(s.voice); }));
+    return static_cast<int>(std::count_if(shots_.begin(), shots_.end(),
+                                          [&](const Shot& s) { return dev.IsPlaying(s.voice); }));
 }
 
 float AudioSource::time() const {
-    if (main_ != kNoVoice && Audio::Device().IsPlaying(main_)) return Audio::Device().PlaybackTime(main_);
+    if (main_ != kNoVoice && Audio::Device().IsPlaying(main_))
+        return Audio::Device().PlaybackTime(main_);
     return startAt_;
 }
 
 void AudioSource::SetTime(float seconds) {
-    if (!std::isfinite(seconds) || seconds < 0) seconds = 0;
-    if (clip) seconds = std::min(seconds, clip->length());
+    if (!std::isfinite(seconds) || seconds < 0)
+        seconds = 0;
+    if (clip)
+        seconds = std::min(seconds, clip->length());
     startAt_ = seconds;
-    if (main_ != kNoVoice && Audio::Device().IsPlaying(main_)) Play();
+    if (main_ != kNoVoice && Audio::Device().IsPlaying(main_))
+        Play();
 }
 
 void AudioSource::Refresh() {
     AudioDevice& dev = Audio::Device();
-    if (main_ != kNoVoice && !dev.IsPlaying(main_)) main_ = kNoVoice;
+    if (main_ != kNoVoice && !dev.IsPlaying(main_))
+        main_ = kNoVoice;
     std::erase_if(shots_, [&](const Shot& s) { return !dev.IsPlaying(s.voice); });
-    if (main_ == kNoVoice && shots_.empty()) return;
+    if (main_ == kNoVoice && shots_.empty())
+        return;
     if (main_ != kNoVoice) {
         VoiceParams p = Params(1.0f);
         p.loop = loop;
         dev.SetParams(main_, p);
     }
-    for (const Shot& s : shots_) dev.SetParams(s.voice, Params(s.scale));
+    for (const Shot& s : shots_)
+        dev.SetParams(s.voice, Params(s.scale));
 }
 
 }  // namespace Engine

@@ -9,7 +9,9 @@
 
 namespace Engine {
 
-AudioSystem& AudioSystem::Ensure() { return *Runtime::Current().GetOrAddSystem<AudioSystem>(); }
+AudioSystem& AudioSystem::Ensure() {
+    return *Runtime::Current().GetOrAddSystem<AudioSystem>();
+}
 
 void AudioSystem::LateFrame() {
     AudioDevice& dev = Audio::Device();
@@ -24,7 +26,8 @@ void AudioSystem::LateFrame() {
     dev.SetListener(l);
     dev.Update(Time::unscaledDeltaTime());
     // Refresh may not add or remove sources, so the list is stable here.
-    for (AudioSource* s : AudioSource::All()) s->Refresh();
+    for (AudioSource* s : AudioSource::All())
+        s->Refresh();
 }
 
 }  // namespace Engine

@@ -21,7 +21,8 @@ std::unique_ptr<OpenALDevice> OpenALDevice::Open(int maxVoices) {
     ALCcontext* ctx = alcCreateContext(dev, nullptr);
     if (!ctx || alcMakeContextCurrent(ctx) != ALC_TRUE) {
         Log::Warning("Audio: the output device has no usable context; sound is off");
-        if (ctx) alcDestroyContext(ctx);
+        if (ctx)
+            alcDestroyContext(ctx);
         alcCloseDevice(dev);
         return nullptr;
     }
@@ -44,22 +45,27 @@ OpenALDevice::~OpenALDevice() {
         freeSources_.push_back(v.source);
     }
     voices_.clear();
-    for (unsigned s : freeSources_) alDeleteSources(1, &s);
-    for (auto& [id, b] : buffers_) alDeleteBuffers(1, &b.buffer);
+    for (unsigned s : freeSources_)
+        alDeleteSources(1, &s);
+    for (auto& [id, b] : buffers_)
+        alDeleteBuffers(1, &b.buffer);
     alcMakeContextCurrent(nullptr);
     alcDestroyContext(static_cast<ALCcontext*>(context_));
     alcCloseDevice(static_cast<ALCdevice*>(device_));
 }
 
 unsigned OpenALDevice::BufferFor(const AudioClipPtr& clip) {
-    if (auto it = buffers_.find(clip->id()); it != buffers_.end()) return it->second.buffer;
+    if (auto it = buffers_.find(clip->id()); it != buffers_.end())
+        return it->second.buffer;
     std::vector<std::int16_t> pcm(clip->data().size());
     for (std::size_t i = 0; i < pcm.size(); ++i)
-        pcm[i] = static_cast<std::int16_t>(std::lround(Mathf::Clamp(clip->data()[i], -1.0f, 1.0f) * 32767.0f));
+        pcm[i] = static_cast<std::int16_t>(
+            std::lround(Mathf::Clamp(clip->data()[i], -1.0f, 1.0f) * 32767.0f));
     alGetError();
     ALuint buf = 0;
     alGenBuffers(1, &buf);
-    if (alGetError() != AL_NO_ERROR) return 0;
+    if (alGetError() != AL_NO_ERROR)
+        return 0;
     alBufferData(buf, clip->channels() == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16, pcm.data(),
                  static_cast<ALsizei>(pcm.size() * sizeof(std::int16_t)), clip->frequency());
     if (alGetError() != AL_NO_ERROR) {
@@ -77,7 +83,8 @@ unsigned OpenALDevice::TakeSource() {
         freeSources_.pop_back();
         return s;
     }
-    if (sourcesMade_ >= maxVoices_) return 0;
+    if (sourcesMade_ >= maxVoices_)
+        return 0;
     alGetError();
     ALuint s = 0;
     alGenSources(1, &s);
@@ -110,15 +117,19 @@ void OpenALDevice::Apply(unsigned source, const VoiceParams& p) {
 }
 
 VoiceId OpenALDevice::Play(const AudioClipPtr& clip, const VoiceParams& params, float startTime) {
-    if (!clip || clip->samples() == 0) return kNoVoice;
+    if (!clip || clip->samples() == 0)
+        return kNoVoice;
     const VoiceParams p = SanitizedParams(params);
     const float len = clip->length();
     const float start = std::isfinite(startTime) ? Mathf::Clamp(startTime, 0.0f, len) : 0.0f;
-    if (start >= len && !p.loop) return kNoVoice;
+    if (start >= len && !p.loop)
+        return kNoVoice;
     const unsigned buf = BufferFor(clip);
-    if (!buf) return kNoVoice;
+    if (!buf)
+        return kNoVoice;
     const unsigned src = TakeSource();
-    if (!src) return kNoVoice;
+    if (!src)
+        return kNoVoice;
     alSourcei(src, AL_BUFFER, static_cast<ALint>(buf));
     Apply(src, p);
     alSourcef(src, AL_SEC_OFFSET, start < len ? start : 0.0f);
@@ -136,7 +147,8 @@ void OpenALDevice::Release(std::map<VoiceId, Voice>::iterator it) {
 }
 
 void OpenALDevice::Stop(VoiceId voice) {
-    if (auto it = voices_.find(voice); it != voices_.end()) Release(it);
+    if (auto it = voices_.find(voice); it != voices_.end())
+        Release(it);
 }
 
 void OpenALDevice::SetParams(VoiceId voice, const VoiceParams& params) {
@@ -160,7 +172,8 @@ bool OpenALDevice::IsPlaying(VoiceId voice) const {
 
 float OpenALDevice::PlaybackTime(VoiceId voice) const {
     auto it = voices_.find(voice);
-    if (it == voices_.end()) return 0.0f;
+    if (it == voices_.end())
+        return 0.0f;
     ALfloat t = 0;
     alGetSourcef(it->second.source, AL_SEC_OFFSET, &t);
     return t;
@@ -170,7 +183,8 @@ void OpenALDevice::SetListener(const ListenerParams& l) {
     listener_ = l;
     const float gain = std::isfinite(l.gain) ? std::max(0.0f, l.gain) : 1.0f;
     alListenerf(AL_GAIN, gain);
-    if (IsFinite(l.position)) alListener3f(AL_POSITION, l.position.x, l.position.y, -l.position.z);
+    if (IsFinite(l.position))
+        alListener3f(AL_POSITION, l.position.x, l.position.y, -l.position.z);
     if (IsFinite(l.forward) && IsFinite(l.up)) {
         const ALfloat ori[6] = {l.forward.x, l.forward.y, -l.forward.z, l.up.x, l.up.y, -l.up.z};
         alListenerfv(AL_ORIENTATION, ori);
@@ -180,7 +194,8 @@ void OpenALDevice::SetListener(const ListenerParams& l) {
 void OpenALDevice::Update(float /*realDelta*/) {
     for (auto it = voices_.begin(); it != voices_.end();) {
         auto next = std::next(it);
-        if (!SourcePlaying(it->second.source)) Release(it);
+        if (!SourcePlaying(it->second.source))
+            Release(it);
         it = next;
     }
     for (auto it = buffers_.begin(); it != buffers_.end();) {

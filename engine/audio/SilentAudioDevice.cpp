@@ -9,33 +9,43 @@ VoiceParams SanitizedParams(const VoiceParams& p) {
     s.gain = std::isfinite(p.gain) ? std::max(0.0f, p.gain) : 1.0f;
     // Back ends need a positive playback speed; a pitch of 0 would hold a voice forever.
     s.pitch = std::isfinite(p.pitch) ? Mathf::Clamp(p.pitch, 0.01f, 8.0f) : 1.0f;
-    if (!IsFinite(p.position)) s.position = Vector3(0);
+    if (!IsFinite(p.position))
+        s.position = Vector3(0);
     s.minDistance = std::isfinite(p.minDistance) ? std::max(0.01f, p.minDistance) : 1.0f;
     s.maxDistance = std::isfinite(p.maxDistance) ? std::max(s.minDistance, p.maxDistance) : 500.0f;
     return s;
 }
 
-VoiceId SilentAudioDevice::Play(const AudioClipPtr& clip, const VoiceParams& params, float startTime) {
-    if (!clip || clip->samples() == 0) return kNoVoice;
-    if (static_cast<int>(voices_.size()) >= maxVoices_) return kNoVoice;
+VoiceId SilentAudioDevice::Play(const AudioClipPtr& clip, const VoiceParams& params,
+                                float startTime) {
+    if (!clip || clip->samples() == 0)
+        return kNoVoice;
+    if (static_cast<int>(voices_.size()) >= maxVoices_)
+        return kNoVoice;
     Voice v;
     v.clip = clip;
     v.params = SanitizedParams(params);
     const double len = clip->length();
     v.time = std::isfinite(startTime) ? std::clamp<double>(startTime, 0.0, len) : 0.0;
-    if (v.time >= len && !v.params.loop) return kNoVoice;
+    if (v.time >= len && !v.params.loop)
+        return kNoVoice;
     const VoiceId id = next_++;
     voices_.emplace(id, std::move(v));
     return id;
 }
 
-void SilentAudioDevice::Stop(VoiceId voice) { voices_.erase(voice); }
-
-void SilentAudioDevice::SetParams(VoiceId voice, const VoiceParams& params) {
-    if (auto it = voices_.find(voice); it != voices_.end()) it->second.params = SanitizedParams(params);
+void SilentAudioDevice::Stop(VoiceId voice) {
+    voices_.erase(voice);
 }
 
-bool SilentAudioDevice::IsPlaying(VoiceId voice) const { return voices_.count(voice) != 0; }
+void SilentAudioDevice::SetParams(VoiceId voice, const VoiceParams& params) {
+    if (auto it = voices_.find(voice); it != voices_.end())
+        it->second.params = SanitizedParams(params);
+}
+
+bool SilentAudioDevice::IsPlaying(VoiceId voice) const {
+    return voices_.count(voice) != 0;
+}
 
 float SilentAudioDevice::PlaybackTime(VoiceId voice) const {
     auto it = voices_.find(voice);
@@ -48,7 +58,8 @@ const SilentAudioDevice::Voice* SilentAudioDevice::Find(VoiceId voice) const {
 }
 
 void SilentAudioDevice::Update(float realDelta) {
-    if (!std::isfinite(realDelta) || realDelta <= 0) return;
+    if (!std::isfinite(realDelta) || realDelta <= 0)
+        return;
     for (auto it = voices_.begin(); it != voices_.end();) {
         Voice& v = it->second;
         const double len = v.clip->length();

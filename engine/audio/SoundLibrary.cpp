@@ -24,7 +24,8 @@ std::map<std::string, AudioClipPtr>& SoundLibrary::Clips() {
 
 AudioClipPtr SoundLibrary::Add(const std::string& name, const std::string& json) {
     AudioClipPtr clip = RenderPreset(ParseSynthPreset(name, json));
-    if (clip) Clips()[name] = clip;
+    if (clip)
+        Clips()[name] = clip;
     return clip;
 }
 
@@ -37,8 +38,10 @@ int SoundLibrary::LoadFolder(const std::string& folder) {
     }
     std::error_code ec;
     std::vector<std::string> files;
-    for (fs::directory_iterator it(Resources::FullPath(folder), ec), end; !ec && it != end; it.increment(ec))
-        if (it->path().extension() == ".json" && it->is_regular_file(ec)) files.push_back(it->path().filename().string());
+    for (fs::directory_iterator it(Resources::FullPath(folder), ec), end; !ec && it != end;
+         it.increment(ec))
+        if (it->path().extension() == ".json" && it->is_regular_file(ec))
+            files.push_back(it->path().filename().string());
     if (ec) {
         Log::Error("Sound presets: cannot read the folder '" + folder + "': " + ec.message());
         return 0;
@@ -52,29 +55,36 @@ int SoundLibrary::LoadFolder(const std::string& folder) {
             Log::Error("Sound preset '" + name + "': file cannot be read");
             continue;
         }
-        if (Add(name, *text)) ++made;
+        if (Add(name, *text))
+            ++made;
     }
     Log::Info("Sound presets: " + std::to_string(made) + " clips rendered from '" + folder + "'");
     return made;
 }
 
 AudioClipPtr SoundLibrary::Get(const std::string& name) {
-    if (!g_loaded) LoadFolder();
+    if (!g_loaded)
+        LoadFolder();
     auto it = Clips().find(name);
-    if (it != Clips().end()) return it->second;
-    if (Missing().insert(name).second) Log::Warning("Sound library: no clip named '" + name + "'");
+    if (it != Clips().end())
+        return it->second;
+    if (Missing().insert(name).second)
+        Log::Warning("Sound library: no clip named '" + name + "'");
     return nullptr;
 }
 
 bool SoundLibrary::Has(const std::string& name) {
-    if (!g_loaded) LoadFolder();
+    if (!g_loaded)
+        LoadFolder();
     return Clips().count(name) != 0;
 }
 
 std::vector<AudioClipPtr> SoundLibrary::All() {
-    if (!g_loaded) LoadFolder();
+    if (!g_loaded)
+        LoadFolder();
     std::vector<AudioClipPtr> out;
-    for (auto& [n, c] : Clips()) out.push_back(c);
+    for (auto& [n, c] : Clips())
+        out.push_back(c);
     return out;
 }
 

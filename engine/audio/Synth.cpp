@@ -40,10 +40,14 @@ double PolyBlep(double t, double dt) {
 double Lfo(Wave shape, double phase) {
     phase -= std::floor(phase);
     switch (shape) {
-        case Wave::Square: return phase < 0.5 ? 1.0 : -1.0;
-        case Wave::Saw: return 2.0 * phase - 1.0;
-        case Wave::Triangle: return 1.0 - 4.0 * std::fabs(phase - 0.5);
-        default: return std::sin(kTwoPi * phase);
+        case Wave::Square:
+            return phase < 0.5 ? 1.0 : -1.0;
+        case Wave::Saw:
+            return 2.0 * phase - 1.0;
+        case Wave::Triangle:
+            return 1.0 - 4.0 * std::fabs(phase - 0.5);
+        default:
+            return std::sin(kTwoPi * phase);
     }
 }
 
@@ -68,7 +72,8 @@ struct Svf {
 };
 
 double Sweep(const FilterSpec& f, double u) {
-    if (f.cutoffEnd <= 0.0f || f.cutoffEnd == f.cutoff) return f.cutoff;
+    if (f.cutoffEnd <= 0.0f || f.cutoffEnd == f.cutoff)
+        return f.cutoff;
     return f.cutoff * std::pow(static_cast<double>(f.cutoffEnd) / f.cutoff, u);
 }
 
@@ -76,7 +81,8 @@ void RenderLayer(const SynthLayer& L, int rate, std::uint32_t seed, std::vector<
                  int channels) {
     const std::size_t frames = out.size() / static_cast<std::size_t>(channels);
     const double len = L.envelope.Length();
-    if (len <= 0.0) return;
+    if (len <= 0.0)
+        return;
     const auto first = static_cast<std::size_t>(std::llround(std::max(0.0f, L.start) * rate));
     const std::size_t count = static_cast<std::size_t>(std::ceil(len * rate));
     const std::size_t last = std::min(frames, first + count);
@@ -103,31 +109,44 @@ void RenderLayer(const SynthLayer& L, int rate, std::uint32_t seed, std::vector<
         const double dt = std::min(0.5, f / rate);
         double v = 0;
         switch (L.wave) {
-            case Wave::Sine: v = std::sin(kTwoPi * phase); break;
+            case Wave::Sine:
+                v = std::sin(kTwoPi * phase);
+                break;
             case Wave::Square: {
                 const double duty = std::clamp(static_cast<double>(L.duty), 0.01, 0.99);
                 v = phase < duty ? 1.0 : -1.0;
                 v += PolyBlep(phase, dt);
                 double p2 = phase - duty;
-                if (p2 < 0) p2 += 1.0;
+                if (p2 < 0)
+                    p2 += 1.0;
                 v -= PolyBlep(p2, dt);
                 break;
             }
-            case Wave::Saw: v = 2.0 * phase - 1.0 - PolyBlep(phase, dt); break;
-            case Wave::Triangle: v = 1.0 - 4.0 * std::fabs(phase - 0.5); break;
-            case Wave::Noise: v = f > 0 ? held : noise.Next(); break;
+            case Wave::Saw:
+                v = 2.0 * phase - 1.0 - PolyBlep(phase, dt);
+                break;
+            case Wave::Triangle:
+                v = 1.0 - 4.0 * std::fabs(phase - 0.5);
+                break;
+            case Wave::Noise:
+                v = f > 0 ? held : noise.Next();
+                break;
         }
         phase += dt;
         if (phase >= 1.0) {
             phase -= std::floor(phase);
-            if (L.wave == Wave::Noise) held = noise.Next();
+            if (L.wave == Wave::Noise)
+                held = noise.Next();
         }
         const double u = t / len;
-        if (L.lowpass.active()) v = lp.Tick(v, Sweep(L.lowpass, u), L.lowpass.q, rate).first;
-        if (L.highpass.active()) v = hp.Tick(v, Sweep(L.highpass, u), L.highpass.q, rate).second;
+        if (L.lowpass.active())
+            v = lp.Tick(v, Sweep(L.lowpass, u), L.lowpass.q, rate).first;
+        if (L.highpass.active())
+            v = hp.Tick(v, Sweep(L.highpass, u), L.highpass.q, rate).second;
         double amp = L.envelope.Level(static_cast<float>(t)) * L.volume;
         if (L.tremolo.active()) {
-            amp *= 1.0 - Mathf::Clamp01(L.tremolo.depth) * (0.5 + 0.5 * Lfo(L.tremolo.shape, tremPhase));
+            amp *= 1.0 -
+                   Mathf::Clamp01(L.tremolo.depth) * (0.5 + 0.5 * Lfo(L.tremolo.shape, tremPhase));
             tremPhase += L.tremolo.rate / rate;
         }
         v *= amp;
@@ -143,22 +162,29 @@ void RenderLayer(const SynthLayer& L, int rate, std::uint32_t seed, std::vector<
 }  // namespace
 
 float Envelope::Level(float t) const {
-    if (t < 0.0f) return 0.0f;
+    if (t < 0.0f)
+        return 0.0f;
     auto fall = [this](float u) { return std::pow(1.0f - Mathf::Clamp01(u), curve); };
-    if (t < attack) return t / attack;
+    if (t < attack)
+        return t / attack;
     t -= attack;
-    if (t < decay) return sustain + (1.0f - sustain) * fall(t / decay);
+    if (t < decay)
+        return sustain + (1.0f - sustain) * fall(t / decay);
     t -= decay;
-    if (t < hold) return sustain;
+    if (t < hold)
+        return sustain;
     t -= hold;
-    if (t < release) return sustain * fall(t / release);
+    if (t < release)
+        return sustain * fall(t / release);
     return 0.0f;
 }
 
 float SynthPreset::Length() const {
-    if (duration > 0.0f) return std::min(duration, kMaxSeconds);
+    if (duration > 0.0f)
+        return std::min(duration, kMaxSeconds);
     float end = 0.0f;
-    for (const SynthLayer& l : layers) end = std::max(end, l.End());
+    for (const SynthLayer& l : layers)
+        end = std::max(end, l.End());
     return std::min(end, kMaxSeconds);
 }
 
@@ -179,16 +205,20 @@ std::shared_ptr<AudioClip> RenderPreset(const SynthPreset& preset) {
     const int channels = preset.channels == 2 ? 2 : 1;
     const std::size_t frames = static_cast<std::size_t>(std::ceil(preset.Length() * rate));
     const std::size_t fade =
-        preset.loop ? std::min(frames / 2, static_cast<std::size_t>(std::max(0.0f, preset.loopCrossfade) * rate))
-                    : 0;
+        preset.loop
+            ? std::min(frames / 2,
+                       static_cast<std::size_t>(std::max(0.0f, preset.loopCrossfade) * rate))
+            : 0;
     // Loops render past their end by the crossfade, which is then folded onto the start.
     std::vector<float> buf((frames + fade) * static_cast<std::size_t>(channels), 0.0f);
     for (std::size_t i = 0; i < preset.layers.size(); ++i)
-        RenderLayer(preset.layers[i], rate, preset.seed * 2654435761u + static_cast<std::uint32_t>(i) * 40503u + 1u,
-                    buf, channels);
+        RenderLayer(preset.layers[i], rate,
+                    preset.seed * 2654435761u + static_cast<std::uint32_t>(i) * 40503u + 1u, buf,
+                    channels);
     const std::size_t ch = static_cast<std::size_t>(channels);
     for (std::size_t i = 0; i < fade; ++i) {
-        const double w = (static_cast<double>(i) + 0.5) / static_cast<double>(fade) * 1.5707963267948966;
+        const double w =
+            (static_cast<double>(i) + 0.5) / static_cast<double>(fade) * 1.5707963267948966;
         for (std::size_t c = 0; c < ch; ++c) {
             float& head = buf[i * ch + c];
             const float tail = buf[(frames + i) * ch + c];
@@ -198,20 +228,52 @@ std::shared_ptr<AudioClip> RenderPreset(const SynthPreset& preset) {
     buf.resize(frames * ch);
     if (preset.drive > 0.0f) {
         const double norm = std::tanh(static_cast<double>(preset.drive));
-        for (float& s : buf) s = static_cast<float>(std::tanh(preset.drive * s) / norm);
+        for (float& s : buf)
+            s = static_cast<float>(std::tanh(preset.drive * s) / norm);
+    }
+    if (preset.dcBlock) {
+        if (preset.loop) {
+            // A loop keeps its seam: take the exact mean out rather than filter.
+            for (std::size_t c = 0; c < ch; ++c) {
+                double mean = 0;
+                for (std::size_t i = 0; i < frames; ++i)
+                    mean += buf[i * ch + c];
+                mean /= std::max<std::size_t>(1, frames);
+                for (std::size_t i = 0; i < frames; ++i)
+                    buf[i * ch + c] -= static_cast<float>(mean);
+            }
+        } else {
+            // One-pole high-pass at 10 Hz: removes the offset of uneven or saturated waves, keeps
+            // the bass.
+            const double r = 1.0 - kTwoPi * 10.0 / rate;
+            for (std::size_t c = 0; c < ch; ++c) {
+                double x1 = 0, y1 = 0;
+                for (std::size_t i = 0; i < frames; ++i) {
+                    const double x = buf[i * ch + c];
+                    y1 = x - x1 + r * y1;
+                    x1 = x;
+                    buf[i * ch + c] = static_cast<float>(y1);
+                }
+            }
+        }
     }
     float peak = 0.0f;
-    for (float s : buf) peak = std::max(peak, std::fabs(s));
-    const float scale = (preset.normalize > 0.0f && peak > 1e-9f ? preset.normalize / peak : 1.0f) * preset.gain;
-    for (float& s : buf) s = Mathf::Clamp(s * scale, -1.0f, 1.0f);
+    for (float s : buf)
+        peak = std::max(peak, std::fabs(s));
+    const float scale =
+        (preset.normalize > 0.0f && peak > 1e-9f ? preset.normalize / peak : 1.0f) * preset.gain;
+    for (float& s : buf)
+        s = Mathf::Clamp(s * scale, -1.0f, 1.0f);
     auto clip = AudioClip::Create(preset.name, std::move(buf), channels, rate);
-    if (!clip) Log::Error("Sound '" + preset.name + "' could not be rendered");
+    if (!clip)
+        Log::Error("Sound '" + preset.name + "' could not be rendered");
     return clip;
 }
 
 float NoteFrequency(const std::string& note) {
     static const int kSemis[7] = {9, 11, 0, 2, 4, 5, 7};  // A B C D E F G from C
-    if (note.size() < 2 || note[0] < 'A' || note[0] > 'G') return -1.0f;
+    if (note.size() < 2 || note[0] < 'A' || note[0] > 'G')
+        return -1.0f;
     int semi = kSemis[note[0] - 'A'];
     std::size_t i = 1;
     if (note[i] == '#') {
@@ -221,13 +283,15 @@ float NoteFrequency(const std::string& note) {
         --semi;
         ++i;
     }
-    if (i >= note.size()) return -1.0f;
+    if (i >= note.size())
+        return -1.0f;
     bool neg = false;
     if (note[i] == '-') {
         neg = true;
         ++i;
     }
-    if (i + 1 != note.size() || note[i] < '0' || note[i] > '9') return -1.0f;
+    if (i + 1 != note.size() || note[i] < '0' || note[i] > '9')
+        return -1.0f;
     const int octave = (neg ? -1 : 1) * (note[i] - '0');
     const int midi = (octave + 1) * 12 + semi;
     return static_cast<float>(440.0 * std::exp2((midi - 69) / 12.0));

@@ -42,15 +42,15 @@ struct FilterSpec {
 
 struct SynthLayer {
     Wave wave = Wave::Sine;
-    float duty = 0.5f;       // square: fraction of the period that is high
-    float freq = 440.0f;     // Hz; noise: 0 for white noise, else sample-and-hold rate
-    float freqEnd = 0.0f;    // Hz reached by the slide (0: no slide)
+    float duty = 0.5f;     // square: fraction of the period that is high
+    float freq = 440.0f;   // Hz; noise: 0 for white noise, else sample-and-hold rate
+    float freqEnd = 0.0f;  // Hz reached by the slide (0: no slide)
     bool slideExponential = true;
-    float slideDelay = 0.0f; // seconds before the slide starts
-    float slideTime = 0.0f;  // seconds the slide takes (0: the whole envelope)
-    float start = 0.0f;      // seconds into the clip
+    float slideDelay = 0.0f;  // seconds before the slide starts
+    float slideTime = 0.0f;   // seconds the slide takes (0: the whole envelope)
+    float start = 0.0f;       // seconds into the clip
     float volume = 1.0f;
-    float pan = 0.0f;        // -1 left .. 1 right (stereo presets only)
+    float pan = 0.0f;  // -1 left .. 1 right (stereo presets only)
     Envelope envelope;
     Modulation vibrato;
     Modulation tremolo;
@@ -64,11 +64,12 @@ struct SynthPreset {
     int sampleRate = 44100;
     int channels = 1;
     std::uint32_t seed = 1;
-    float duration = 0.0f;   // seconds; 0: until the last layer ends
-    float drive = 0.0f;      // tanh saturation amount (0: none)
-    float normalize = 0.89f; // peak level after mixing (0: keep the mix level)
-    float gain = 1.0f;       // after normalizing; the result is always kept within [-1, 1]
-    bool loop = false;       // crossfade the end into the start so the clip loops seamlessly
+    float duration = 0.0f;    // seconds; 0: until the last layer ends
+    float drive = 0.0f;       // tanh saturation amount (0: none)
+    float normalize = 0.89f;  // peak level after mixing (0: keep the mix level)
+    float gain = 1.0f;        // after normalizing; the result is always kept within [-1, 1]
+    bool dcBlock = true;      // take out any constant offset (uneven square waves have one)
+    bool loop = false;        // crossfade the end into the start so the clip loops seamlessly
     float loopCrossfade = 0.05f;
     std::vector<SynthLayer> layers;
 

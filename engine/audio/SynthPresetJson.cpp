@@ -1,6 +1,6 @@
 // Reading synthesizer presets from JSON. Layout of a preset file:
 //   { "sampleRate": 44100, "channels": 1, "seed": 1, "duration": 0, "drive": 0,
-//     "normalize": 0.89, "gain": 1, "loop": false, "loopCrossfade": 0.05,
+//     "normalize": 0.89, "gain": 1, "dcBlock": true, "loop": false, "loopCrossfade": 0.05,
 //     "layers": [ { "wave": "sine|square|saw|triangle|noise", "duty": 0.5,
 //                   "freq": 440 or "A4", "freqEnd": 0, "slide": "exp|linear",
 //                   "slideDelay": 0, "slideTime": 0, "start": 0, "volume": 1, "pan": 0,
@@ -31,31 +31,36 @@ public:
     }
 
     // Warns about keys the preset format does not know (usually typos).
-    void CheckKeys(const json& obj, const std::string& where, std::initializer_list<const char*> known) const {
+    void CheckKeys(const json& obj, const std::string& where,
+                   std::initializer_list<const char*> known) const {
         std::set<std::string> k;
-        for (const char* s : known) k.insert(s);
+        for (const char* s : known)
+            k.insert(s);
         for (auto it = obj.begin(); it != obj.end(); ++it)
             if (!k.count(it.key()) && (it.key().empty() || it.key()[0] != '_'))
                 Warn(where, "unknown field \"" + it.key() + "\" ignored");
     }
 
-    void Float(const json& obj, const char* key, float& out, float lo, float hi, const std::string& where) const {
+    void Float(const json& obj, const char* key, float& out, float lo, float hi,
+               const std::string& where) const {
         auto it = obj.find(key);
-        if (it == obj.end()) return;
+        if (it == obj.end())
+            return;
         if (!it->is_number()) {
             Warn(where, std::string("\"") + key + "\" is not a number; using " + Num(out));
             return;
         }
         const double v = it->get<double>();
         if (!std::isfinite(v) || v < lo || v > hi) {
-            Warn(where, std::string("\"") + key + "\" = " + Num(static_cast<float>(v)) + " is outside [" + Num(lo) +
-                            ", " + Num(hi) + "]; using " + Num(out));
+            Warn(where, std::string("\"") + key + "\" = " + Num(static_cast<float>(v)) +
+                            " is outside [" + Num(lo) + ", " + Num(hi) + "]; using " + Num(out));
             return;
         }
         out = static_cast<float>(v);
     }
 
-    void Int(const json& obj, const char* key, int& out, int lo, int hi, const std::string& where) const {
+    void Int(const json& obj, const char* key, int& out, int lo, int hi,
+             const std::string& where) const {
         float v = static_cast<float>(out);
         Float(obj, key, v, static_cast<float>(lo), static_cast<float>(hi), where);
         out = static_cast<int>(v);
@@ -63,7 +68,8 @@ public:
 
     void Bool(const json& obj, const char* key, bool& out, const std::string& where) const {
         auto it = obj.find(key);
-        if (it == obj.end()) return;
+        if (it == obj.end())
+            return;
         if (!it->is_boolean()) {
             Warn(where, std::string("\"") + key + "\" is not true or false");
             return;
@@ -74,11 +80,15 @@ public:
     // A frequency: Hz or a note name.
     void Freq(const json& obj, const char* key, float& out, const std::string& where) const {
         auto it = obj.find(key);
-        if (it == obj.end()) return;
+        if (it == obj.end())
+            return;
         if (it->is_string()) {
             const float f = NoteFrequency(it->get<std::string>());
-            if (f > 0) out = f;
-            else Warn(where, std::string("\"") + key + "\" = \"" + it->get<std::string>() + "\" is no note name");
+            if (f > 0)
+                out = f;
+            else
+                Warn(where, std::string("\"") + key + "\" = \"" + it->get<std::string>() +
+                                "\" is no note name");
             return;
         }
         Float(obj, key, out, 0.0f, 40000.0f, where);
@@ -86,7 +96,8 @@ public:
 
     void WaveOf(const json& obj, const char* key, Wave& out, const std::string& where) const {
         auto it = obj.find(key);
-        if (it == obj.end()) return;
+        if (it == obj.end())
+            return;
         static const std::pair<const char*, Wave> kWaves[] = {{"sine", Wave::Sine},
                                                               {"square", Wave::Square},
                                                               {"saw", Wave::Saw},
@@ -98,12 +109,14 @@ public:
                     out = w;
                     return;
                 }
-        Warn(where, std::string("\"") + key + "\" = " + it->dump() + " is no waveform; using the default");
+        Warn(where,
+             std::string("\"") + key + "\" = " + it->dump() + " is no waveform; using the default");
     }
 
     const json* Object(const json& obj, const char* key, const std::string& where) const {
         auto it = obj.find(key);
-        if (it == obj.end()) return nullptr;
+        if (it == obj.end())
+            return nullptr;
         if (!it->is_object()) {
             Warn(where, std::string("\"") + key + "\" is not an object; ignored");
             return nullptr;
@@ -113,7 +126,8 @@ public:
 
     void Envelope_(const json& obj, Envelope& e, const std::string& where) const {
         const json* env = Object(obj, "envelope", where);
-        if (!env) return;
+        if (!env)
+            return;
         const std::string w = where + ".envelope";
         CheckKeys(*env, w, {"attack", "decay", "sustain", "hold", "release", "curve"});
         Float(*env, "attack", e.attack, 0, 30, w);
@@ -124,9 +138,11 @@ public:
         Float(*env, "curve", e.curve, 0.1f, 10, w);
     }
 
-    void Mod(const json& obj, const char* key, Modulation& m, float maxDepth, const std::string& where) const {
+    void Mod(const json& obj, const char* key, Modulation& m, float maxDepth,
+             const std::string& where) const {
         const json* o = Object(obj, key, where);
-        if (!o) return;
+        if (!o)
+            return;
         const std::string w = where + "." + key;
         CheckKeys(*o, w, {"rate", "depth", "shape"});
         Float(*o, "rate", m.rate, 0, 200, w);
@@ -136,7 +152,8 @@ public:
 
     void Filter(const json& obj, const char* key, FilterSpec& f, const std::string& where) const {
         const json* o = Object(obj, key, where);
-        if (!o) return;
+        if (!o)
+            return;
         const std::string w = where + "." + key;
         CheckKeys(*o, w, {"cutoff", "cutoffEnd", "q"});
         Float(*o, "cutoff", f.cutoff, 0, 40000, w);
@@ -146,18 +163,23 @@ public:
 
     void Layer(const json& obj, std::vector<SynthLayer>& out, const std::string& where) const {
         SynthLayer l;
-        CheckKeys(obj, where,
-                  {"wave", "duty", "freq", "freqEnd", "slide", "slideDelay", "slideTime", "start", "volume", "pan",
-                   "envelope", "vibrato", "tremolo", "lowpass", "highpass", "notes"});
+        CheckKeys(
+            obj, where,
+            {"wave", "duty", "freq", "freqEnd", "slide", "slideDelay", "slideTime", "start",
+             "volume", "pan", "envelope", "vibrato", "tremolo", "lowpass", "highpass", "notes"});
         WaveOf(obj, "wave", l.wave, where);
-        if (l.wave == Wave::Noise) l.freq = 0.0f;
+        if (l.wave == Wave::Noise)
+            l.freq = 0.0f;
         Float(obj, "duty", l.duty, 0.01f, 0.99f, where);
         Freq(obj, "freq", l.freq, where);
         Freq(obj, "freqEnd", l.freqEnd, where);
         if (auto it = obj.find("slide"); it != obj.end()) {
-            if (*it == "exp") l.slideExponential = true;
-            else if (*it == "linear") l.slideExponential = false;
-            else Warn(where, "\"slide\" must be \"exp\" or \"linear\"");
+            if (*it == "exp")
+                l.slideExponential = true;
+            else if (*it == "linear")
+                l.slideExponential = false;
+            else
+                Warn(where, "\"slide\" must be \"exp\" or \"linear\"");
         }
         Float(obj, "slideDelay", l.slideDelay, 0, 30, where);
         Float(obj, "slideTime", l.slideTime, 0, 30, where);
@@ -190,7 +212,8 @@ public:
             SynthLayer note = l;
             float at = 0;
             Freq(n, "freq", note.freq, w);
-            if (l.freqEnd > 0 && l.freq > 0) note.freqEnd = l.freqEnd * note.freq / l.freq;
+            if (l.freqEnd > 0 && l.freq > 0)
+                note.freqEnd = l.freqEnd * note.freq / l.freq;
             Float(n, "at", at, 0, 30, w);
             Float(n, "hold", note.envelope.hold, 0, 30, w);
             float vol = 1;
@@ -224,8 +247,8 @@ SynthPreset ParseSynthPreset(const std::string& name, const std::string& text) {
     p.name = name;
     const std::string w = "preset";
     r.CheckKeys(doc, w,
-                {"sampleRate", "channels", "seed", "duration", "drive", "normalize", "gain", "loop",
-                 "loopCrossfade", "layers"});
+                {"sampleRate", "channels", "seed", "duration", "drive", "normalize", "gain",
+                 "dcBlock", "loop", "loopCrossfade", "layers"});
     r.Int(doc, "sampleRate", p.sampleRate, 8000, 96000, w);
     r.Int(doc, "channels", p.channels, 1, 2, w);
     int seed = static_cast<int>(p.seed);
@@ -235,14 +258,17 @@ SynthPreset ParseSynthPreset(const std::string& name, const std::string& text) {
     r.Float(doc, "drive", p.drive, 0, 50, w);
     r.Float(doc, "normalize", p.normalize, 0, 1, w);
     r.Float(doc, "gain", p.gain, 0, 4, w);
+    r.Bool(doc, "dcBlock", p.dcBlock, w);
     r.Bool(doc, "loop", p.loop, w);
     r.Float(doc, "loopCrossfade", p.loopCrossfade, 0, 5, w);
     auto layers = doc.find("layers");
     if (layers != doc.end() && layers->is_array()) {
         for (std::size_t i = 0; i < layers->size(); ++i) {
             const std::string lw = "layers[" + std::to_string(i) + "]";
-            if ((*layers)[i].is_object()) r.Layer((*layers)[i], p.layers, lw);
-            else r.Warn(lw, "not an object; skipped");
+            if ((*layers)[i].is_object())
+                r.Layer((*layers)[i], p.layers, lw);
+            else
+                r.Warn(lw, "not an object; skipped");
         }
     }
     if (p.layers.empty() || p.Length() <= 0.0f) {

@@ -2,7 +2,9 @@
 
 namespace Quorvale::Sound {
 
-void SoundController::Awake() { instance_ = this; }
+void SoundController::Awake() {
+    instance_ = this;
+}
 
 void SoundController::Start() {
     for (const Engine::AudioClipPtr& clip : sounds) {
@@ -12,7 +14,8 @@ void SoundController::Start() {
         }
         // Names must be unique; the first clip of a name is kept.
         if (!soundDictionary.emplace(clip->name(), clip).second)
-            Engine::Log::Error("SoundController: duplicate sound name '" + clip->name() + "'; the first is kept");
+            Engine::Log::Error("SoundController: duplicate sound name '" + clip->name() +
+                               "'; the first is kept");
     }
 }
 
@@ -25,7 +28,8 @@ void SoundController::Play(const std::string& sound, float volume, float pitch) 
             break;
         }
     }
-    if (!voice) return;
+    if (!voice)
+        return;
     auto it = soundDictionary.find(sound);
     if (it == soundDictionary.end()) {
         if (reportedMissing_.insert(sound).second)
