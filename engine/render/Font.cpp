@@ -58,22 +58,30 @@ std::u32string DecodeUtf8(std::string_view s) {
             ++i;
             continue;
         }
-        bool ok = i + static_cast<std::size_t>(len) <= s.size();
-        for (int k = 1; ok && k < len; ++k) {
-            const auto cc = static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]);
-            if ((cc & 0xC0) != 0x80) {
+        // A sequence cut short (end of text or a non-continuation byte) becomes one U+FFFD
+        // for the lead and the continuation bytes seen so far.
+        std::size_t seen = 1;
+        bool ok = true;
+        for (int k = 1; k < len; ++k) {
+            const std::size_t at = i + static_cast<std::size_t>(k);
+            if (at >= s.size() || (static_cast<unsigned char>(s[at]) & 0xC0) != 0x80) {
                 ok = false;
                 break;
             }
-            cp = (cp << 6) | (cc & 0x3F);
+            cp = (cp << 6) | (static_cast<unsigned char>(s[at]) & 0x3F);
+            ++seen;
         }
-        // Reject overlong forms, surrogates and values past the Unicode range.
-        constexpr char32_t kMin[5] = {0, 0, 0x80, 0x800, 0x10000};
-        if (ok && (cp < kMin[len] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)))
-            ok = false;
         if (!ok) {
             out.push_back(kReplacement);
-            ++i;  // resynchronise on the next byte
+            i += seen;
+            continue;
+        }
+        // Overlong forms, surrogates and values past the Unicode range: every byte is
+        // replaced on its own.
+        constexpr char32_t kMin[5] = {0, 0, 0x80, 0x800, 0x10000};
+        if (cp < kMin[len] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+            out.push_back(kReplacement);
+            ++i;
             continue;
         }
         out.push_back(cp);

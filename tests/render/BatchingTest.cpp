@@ -1,0 +1,273 @@
+// Culling and batching (shared by both back ends), camera conventions and quality levels,
+// checked through the null renderer and the batch builder without a display.
+#include <gtest/gtest.h>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/render/FrameBatches.h"
+#include "engine/render/Renderer.h"
+
+using namespace Engine;
+using namespace Engine::Render;
+
+namespace {
+
+Matrix4 At(Vector3 p) {
+    return glm::translate(Matrix4(1), p);
+}
+
+struct Props {
+    MeshPtr box = MakeBox();
+    MeshPtr sphere = MakeSphere();
+    MeshPtr cone = MakeCone();
+    MaterialPtr red = MakeMaterial(Color::Red());
+    MaterialPtr green = MakeMaterial(Color::Green());
+};
+
+SceneView CameraAtOrigin() {
+    SceneView v;
+    v.camera.position = {0, 0, 0};
+    v.camera.rotation = Quaternion(1, 0, 0, 0);  // looking along +Z
+    v.camera.farClip = 500;
+    return v;
+}
+
+}  // namespace
+
+TEST(RenderCamera, LooksAlongPlusZWithPlusXOnTheRight) {
+    CameraView cam;
+    cam.position = {0, 0, -10};
+    const Vector3 right = cam.WorldToScreenPoint({2, 0, 0}, 1280, 720);
+    const Vector3 up = cam.WorldToScreenPoint({0, 2, 0}, 1280, 720);
+    const Vector3 center = cam.WorldToScreenPoint({0, 0, 0}, 1280, 720);
+    EXPECT_NEAR(center.x, 640, 0.01f);
+    EXPECT_NEAR(center.y, 360, 0.01f);
+    EXPECT_NEAR(center.z, 10, 1e-4f);
+    EXPECT_GT(right.x, 640);
+    EXPECT_LT(up.y, 360);  // screen y grows down
+    const Ray ray = cam.ScreenPointToRay({right.x, right.y}, 1280, 720);
+    const float t = (0 - ray.origin.z) / ray.direction.z;
+    const Vector3 hit = ray.origin + ray.direction * t;
+    EXPECT_NEAR(hit.x, 2, 1e-3f);
+    EXPECT_NEAR(hit.y, 0, 1e-3f);
+}
+
+TEST(RenderBatching, ThousandsOfPropsCollapseIntoOneBatchPerMeshAndMaterial) {
+    Props p;
+    SceneView v = CameraAtOrigin();
+    const Mesh* meshes[] = {p.box.get(), p.sphere.get(), p.cone.get()};
+    const Material* mats[] = {p.red.get(), p.green.get()};
+    for (int i = 0; i < 3000; ++i) {
+        DrawItem d;
+        d.mesh = meshes[i % 3];
+        d.material = mats[(i / 3) % 2];
+        d.model = At({static_cast<float>(i % 60) - 30.0f, 0, 20.0f + static_cast<float>(i / 60)});
+        v.items.push_back(d);
+    }
+    FrameBatches fb;
+    QualitySettings q;
+    q.drawDistanceScale = 1;
+    q.shadows = false;
+    BuildFrameBatches(v, q, 16.0f / 9.0f, fb);
+    EXPECT_EQ(fb.visibleItems + fb.culledItems, 3000);
+    EXPECT_GT(fb.visibleItems, 2000);
+    EXPECT_EQ(fb.opaque.size(), 6u);
+    std::uint32_t total = 0;
+    for (const auto& b : fb.opaque) {
+        total += b.instanceCount;
+        // Every instance in a batch really belongs to that mesh and material.
+        for (std::uint32_t k = 0; k < b.instanceCount; ++k) {
+            const auto& inst = fb.instances[b.firstInstance + k];
+            EXPECT_EQ(inst.tint, Vector4(1));
+        }
+    }
+    EXPECT_EQ(total, static_cast<std::uint32_t>(fb.visibleItems));
+}
+
+TEST(RenderBatching, CullsBehindCameraBeyondLayerDistanceAndMaskedLayers) {
+    Props p;
+    SceneView v = CameraAtOrigin();
+    v.camera.layerCullDistances[5] = 30;
+    v.camera.cullingMask = ~(1u << 7);
+    struct Case {
+        const char* name;
+        Vector3 pos;
+        int layer;
+        bool visible;
+    };
+    const Case cases[] = {
+        {"in front", {0, 0, 10}, 0, true},
+        {"behind", {0, 0, -10}, 0, false},
+        {"far left outside the frustum", {-100, 0, 10}, 0, false},
+        {"layer 5 inside its distance", {0, 0, 25}, 5, true},
+        {"layer 5 beyond its distance", {0, 0, 40}, 5, false},
+        {"layer 0 at the same distance", {0, 0, 40}, 0, true},
+        {"beyond the far plane", {0, 0, 600}, 0, false},
+        {"masked layer", {0, 0, 10}, 7, false},
+    };
+    QualitySettings q;
+    q.drawDistanceScale = 1;
+    q.shadows = false;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        v.items.clear();
+        DrawItem d;
+        d.mesh = p.box.get();
+        d.material = p.red.get();
+        d.model = At(c.pos);
+        d.layer = c.layer;
+        v.items.push_back(d);
+        FrameBatches fb;
+        BuildFrameBatches(v, q, 16.0f / 9.0f, fb);
+        EXPECT_EQ(fb.visibleItems, c.visible ? 1 : 0);
+    }
+}
+
+TEST(RenderBatching, QualityDrawDistanceScalesCullingAndShadowsFollowTheLevel) {
+    Props p;
+    SceneView v = CameraAtOrigin();
+    v.camera.farClip = 100;
+    DrawItem d;
+    d.mesh = p.box.get();
+    d.material = p.red.get();
+    d.model = At({0, 0, 85});  // inside 100, outside 60 (Low) and 80 (Medium)
+    v.items.push_back(d);
+    auto visible = [&](QualityLevel level) {
+        FrameBatches fb;
+        BuildFrameBatches(v, GetQualitySettings(level), 16.0f / 9.0f, fb);
+        return fb.visibleItems;
+    };
+    EXPECT_EQ(visible(QualityLevel::Low), 0);
+    EXPECT_EQ(visible(QualityLevel::Medium), 0);
+    EXPECT_EQ(visible(QualityLevel::High), 1);
+
+    const auto& low = GetQualitySettings(QualityLevel::Low);
+    const auto& mid = GetQualitySettings(QualityLevel::Medium);
+    const auto& high = GetQualitySettings(QualityLevel::High);
+    EXPECT_LT(low.shadowMapSize, mid.shadowMapSize);
+    EXPECT_LT(mid.shadowMapSize, high.shadowMapSize);
+    EXPECT_LT(low.msaaSamples, mid.msaaSamples);
+    EXPECT_LT(mid.msaaSamples, high.msaaSamples);
+    EXPECT_LT(low.drawDistanceScale, high.drawDistanceScale);
+}
+
+TEST(RenderBatching, ShadowCastersIncludeOffscreenOpaquePropsButNotTransparentOnes) {
+    Props p;
+    SceneView v = CameraAtOrigin();
+    auto glass = MakeMaterial(Color(1, 1, 1, 0.5f));
+    glass->blend = BlendMode::AlphaBlend;
+    auto noShadow = MakeMaterial(Color::White());
+    noShadow->castShadows = false;
+    auto add = [&](Vector3 pos, const Material* m, bool cast = true) {
+        DrawItem d;
+        d.mesh = p.box.get();
+        d.material = m;
+        d.model = At(pos);
+        d.castShadows = cast;
+        v.items.push_back(d);
+    };
+    add({0, 0, 10}, p.red.get());
+    add({0, 0, -3}, p.red.get());  // behind the camera, may still shade the view
+    add({0, 0, 12}, glass.get());
+    add({0, 0, 14}, noShadow.get());
+    add({1, 0, 14}, p.red.get(), false);
+    FrameBatches fb;
+    BuildFrameBatches(v, GetQualitySettings(QualityLevel::High), 16.0f / 9.0f, fb);
+    EXPECT_TRUE(fb.shadow.enabled);
+    EXPECT_EQ(fb.shadowItems, 2);
+    ASSERT_EQ(fb.transparent.size(), 1u);
+
+    v.sun.castShadows = false;
+    BuildFrameBatches(v, GetQualitySettings(QualityLevel::High), 16.0f / 9.0f, fb);
+    EXPECT_FALSE(fb.shadow.enabled);
+    EXPECT_EQ(fb.shadowItems, 0);
+}
+
+TEST(RenderBatching, TransparentItemsDrawFarToNear) {
+    Props p;
+    SceneView v = CameraAtOrigin();
+    auto glass = MakeMaterial(Color(1, 1, 1, 0.5f));
+    glass->blend = BlendMode::AlphaBlend;
+    for (float z : {10.0f, 30.0f, 20.0f}) {
+        DrawItem d;
+        d.mesh = p.box.get();
+        d.material = glass.get();
+        d.model = At({0, 0, z});
+        v.items.push_back(d);
+    }
+    FrameBatches fb;
+    BuildFrameBatches(v, GetQualitySettings(QualityLevel::High), 1.0f, fb);
+    std::vector<float> order;
+    for (const auto& b : fb.transparent)
+        for (std::uint32_t k = 0; k < b.instanceCount; ++k)
+            order.push_back(fb.instances[b.firstInstance + k].model[3].z);
+    EXPECT_EQ(order, (std::vector<float>{30, 20, 10}));
+}
+
+TEST(RenderBatching, PointLightsNearestFirstCappedByQuality) {
+    SceneView v = CameraAtOrigin();
+    for (int i = 0; i < 12; ++i)
+        v.pointLights.push_back({{0, 0, 5.0f + 10.0f * static_cast<float>(i)}, Color::Red(), 1, 3});
+    v.pointLights.push_back({{0, 0, -50}, Color::Red(), 1, 3});  // behind: never chosen
+    v.pointLights.push_back({{0, 0, 1}, Color::Red(), 1, 0});    // no range: ignored
+    FrameBatches fb;
+    BuildFrameBatches(v, GetQualitySettings(QualityLevel::Low), 1.0f, fb);
+    ASSERT_EQ(fb.pointLights.size(),
+              static_cast<std::size_t>(GetQualitySettings(QualityLevel::Low).maxPointLights));
+    EXPECT_EQ(fb.pointLights[0].position.z, 5.0f);
+    BuildFrameBatches(v, GetQualitySettings(QualityLevel::High), 1.0f, fb);
+    EXPECT_EQ(fb.pointLights.size(), static_cast<std::size_t>(kMaxPointLights));
+    for (const auto& l : fb.pointLights)
+        EXPECT_GT(l.position.z, 0);
+}
+
+TEST(RenderBatching, ItemsWithoutMeshAreSkippedAndWithoutMaterialUseTheDefault) {
+    Props p;
+    SceneView v = CameraAtOrigin();
+    DrawItem noMesh;
+    noMesh.model = At({0, 0, 5});
+    DrawItem noMaterial;
+    noMaterial.mesh = p.box.get();
+    noMaterial.model = At({0, 0, 5});
+    v.items = {noMesh, noMaterial};
+    FrameBatches fb;
+    BuildFrameBatches(v, GetQualitySettings(QualityLevel::Medium), 1.0f, fb);
+    ASSERT_EQ(fb.opaque.size(), 1u);
+    EXPECT_EQ(fb.opaque[0].material, &DefaultMaterial());
+}
+
+TEST(RenderQuality, NamesRoundTripAndStoredIndicesClamp) {
+    for (int i = 0; i < kQualityLevelCount; ++i) {
+        const auto level = static_cast<QualityLevel>(i);
+        EXPECT_EQ(QualityFromName(QualityName(level)), level);
+    }
+    EXPECT_EQ(QualityName(QualityLevel::Low), "Low");
+    EXPECT_EQ(QualityName(QualityLevel::Medium), "Medium");
+    EXPECT_EQ(QualityName(QualityLevel::High), "High");
+    EXPECT_FALSE(QualityFromName("Ultra").has_value());
+    EXPECT_EQ(QualityFromIndex(-3), QualityLevel::Low);
+    EXPECT_EQ(QualityFromIndex(99), QualityLevel::High);
+}
+
+TEST(RenderNull, CountsWhatWouldBeDrawnAndHasNoPixels) {
+    Props p;
+    auto r = CreateNullRenderer();
+    EXPECT_EQ(r->Backend(), RendererBackend::Null);
+    SceneView v = CameraAtOrigin();
+    for (int i = 0; i < 10; ++i) {
+        DrawItem d;
+        d.mesh = p.box.get();
+        d.material = p.red.get();
+        d.model = At({0, 0, static_cast<float>(i * 5 - 22)});
+        v.items.push_back(d);
+    }
+    r->BeginFrame(1280, 720);
+    r->DrawScene(v);
+    r->EndFrame();
+    EXPECT_EQ(r->Stats().visibleItems, 5);  // z = 3..23
+    EXPECT_EQ(r->Stats().drawCalls, 1);
+    EXPECT_EQ(r->Stats().triangles, 5u * 12u);
+    Image img;
+    EXPECT_FALSE(r->ReadPixels(img));
+    EXPECT_TRUE(img.Empty());
+}

@@ -1,0 +1,371 @@
+// GL screenshots under a display (the test command runs them in xvfb-run with Mesa
+// llvmpipe). The scene has a sky, a lit ground, primitives throwing shadows, fire, world
+// text and UI text in Latin and Cyrillic; the pixel checks below must fail when the scene
+// draws nothing or the text is missing, and the tests prove that they do. PNGs are written
+// to $SNOUT_TEST_TMP (or /tmp) for a look by eye.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/render/Renderer.h"
+#include "engine/render/Window.h"
+
+using namespace Engine;
+using namespace Engine::Render;
+
+namespace {
+
+constexpr int kW = 1280, kH = 720;
+
+std::string OutPath(const std::string& name) {
+    const char* dir = std::getenv("SNOUT_TEST_TMP");
+    const std::filesystem::path base = dir ? dir : "/tmp/snout-render-tests";
+    std::filesystem::create_directories(base);
+    return (base / name).string();
+}
+
+struct Rgb {
+    int r, g, b;
+    int Luma() const { return (r * 30 + g * 59 + b * 11) / 100; }
+};
+
+Rgb PixelAt(const Image& img, Vector2 p) {
+    const int x = std::clamp(static_cast<int>(p.x), 0, img.width - 1);
+    const int y = std::clamp(static_cast<int>(p.y), 0, img.height - 1);
+    const auto* q = img.At(x, y);
+    return {q[0], q[1], q[2]};
+}
+
+// Mean over a small square, so a single noisy pixel cannot decide a check.
+Rgb MeanAt(const Image& img, Vector2 p, int half = 3) {
+    int r = 0, g = 0, b = 0, n = 0;
+    for (int dy = -half; dy <= half; ++dy)
+        for (int dx = -half; dx <= half; ++dx) {
+            const Rgb c =
+                PixelAt(img, {p.x + static_cast<float>(dx), p.y + static_cast<float>(dy)});
+            r += c.r;
+            g += c.g;
+            b += c.b;
+            ++n;
+        }
+    return {r / n, g / n, b / n};
+}
+
+int CountInRect(const Image& img, const Rect& rect, const std::function<bool(Rgb)>& pred) {
+    int n = 0;
+    for (int y = static_cast<int>(rect.y); y < static_cast<int>(rect.YMax()); ++y)
+        for (int x = static_cast<int>(rect.x); x < static_cast<int>(rect.XMax()); ++x) {
+            if (x < 0 || y < 0 || x >= img.width || y >= img.height)
+                continue;
+            const auto* q = img.At(x, y);
+            n += pred({q[0], q[1], q[2]});
+        }
+    return n;
+}
+
+class Fixture {
+public:
+    Fixture() {
+        font = Font::Default();
+        ground = MakePlane(120, 120, Color(0.55f, 0.58f, 0.55f), 4);
+        tower = MakeBox({1, 4, 1}, Color(0.95f, 0.95f, 0.95f));
+        sphere = MakeSphere(0.8f, 16, 10, Color(0.9f, 0.15f, 0.1f));
+        cylinder = MakeCylinder(0.5f, 1.6f, 12, Color(0.2f, 0.4f, 0.95f));
+        cone = MakeCone(0.7f, 1.6f, 12, Color(1.0f, 0.6f, 0.05f));
+        capsule = MakeCapsule(0.4f, 1.8f, 12, Color(0.7f, 0.3f, 0.9f));
+        rounded = MakeRoundedBox({1.6f, 0.8f, 1.0f}, 0.25f, 3, Color(0.1f, 0.8f, 0.7f));
+        white = MakeMaterial(Color::White());
+        fire = std::make_unique<ParticleEmitter>(ParticlePresets::Flames(), 5);
+        fire->Play();
+        for (int i = 0; i < 40; ++i)
+            fire->Simulate(1.0f / 30.0f, At(firePos));
+    }
+
+    static Matrix4 At(Vector3 p) { return glm::translate(Matrix4(1), p); }
+
+    SceneView Scene(bool withItems, bool withWorldText) const {
+        SceneView v;
+        v.camera.position = {0, 6, -13};
+        v.camera.rotation = LookRotation(Normalized(Vector3(0, 1, 0) - v.camera.position));
+        v.camera.farClip = 300;
+        v.sun.direction = Normalized(Vector3(0.8f, -1.0f, 0.0f));
+        v.sun.shadowStrength = 0.8f;
+        if (withItems) {
+            auto add = [&](const MeshPtr& m, Vector3 p) {
+                DrawItem d;
+                d.mesh = m.get();
+                d.material = white.get();
+                d.model = At(p);
+                v.items.push_back(d);
+            };
+            add(ground, {0, 0, 0});
+            add(tower, {0, 2, 0});
+            add(sphere, {-3.5f, 0.8f, -2});
+            add(cylinder, {-5.5f, 0.8f, 1});
+            add(cone, {4.5f, 0.8f, -3});
+            add(capsule, {5.5f, 0.9f, 1.5f});
+            add(rounded, {-1.5f, 0.4f, -4.5f});
+            v.particles.push_back({fire.get(), 0});
+        }
+        if (withWorldText) {
+            TextItem t;
+            t.text = "Привет";
+            t.font = font.get();
+            t.model = At(worldTextPos);
+            t.height = 0.9f;
+            t.color = Color(1.0f, 0.9f, 0.0f);
+            v.texts.push_back(t);
+        }
+        return v;
+    }
+
+    UiDrawList Ui(bool latin, bool cyrillic) const {
+        UiDrawList ui;
+        ui.AddQuad(panel, Color(0.05f, 0.05f, 0.1f, 0.85f));
+        TextLayoutOptions o;
+        o.size = 44;
+        if (latin)
+            ui.AddText(*font, "Score 1234", {latinLine.x, latinLine.y}, o, Color::White());
+        if (cyrillic)
+            ui.AddText(*font, "Счёт: жизнь", {cyrLine.x, cyrLine.y}, o, Color::White());
+        return ui;
+    }
+
+    // Every check the screenshot must pass, as messages for the ones that fail.
+    std::vector<std::string> Check(const Image& img, const CameraView& cam) const {
+        std::vector<std::string> fails;
+        auto screen = [&](Vector3 w) {
+            const Vector3 s = cam.WorldToScreenPoint(w, kW, kH);
+            return Vector2(s.x, s.y);
+        };
+        const Rgb sky = MeanAt(img, {640, 8});
+        if (!(sky.b > sky.r + 40 && sky.b > 150))
+            fails.push_back("no blue sky at the top");
+        const Rgb sphereC = MeanAt(img, screen({-3.5f, 1.0f, -2.5f}));
+        if (!(sphereC.r > sphereC.g + 60 && sphereC.r > sphereC.b + 60))
+            fails.push_back("red sphere missing");
+        const Rgb coneC = MeanAt(img, screen({4.5f, 0.5f, -3.5f}));
+        if (!(coneC.r > 120 && coneC.g > 50 && coneC.b < coneC.g - 30))
+            fails.push_back("orange cone missing");
+        // The tower throws its shadow to +x; the same ground to -x is in the sun.
+        const Rgb shade = MeanAt(img, screen({2.2f, 0, 0}));
+        const Rgb lit = MeanAt(img, screen({-2.2f, 0, 0}));
+        if (!(shade.Luma() < lit.Luma() * 3 / 4))
+            fails.push_back("no shadow next to the tower");
+        if (!(lit.Luma() > 90))
+            fails.push_back("ground not lit");
+        // Faces of the tower turned to the sun and away from it differ (flat shading).
+        const Rgb towerLit = MeanAt(img, screen({0, 2.5f, -0.5f}), 1);
+        const Rgb towerTop = MeanAt(img, screen({0, 4.0f, 0.0f}), 1);
+        if (std::abs(towerLit.Luma() - towerTop.Luma()) < 8)
+            fails.push_back("tower faces not shaded differently");
+        // Fire above the tower side: bright warm pixels near its emitter.
+        const Vector2 f = screen(firePos + Vector3(0, 0.6f, 0));
+        const int flames = CountInRect(img, {f.x - 30, f.y - 40, 60, 70}, [](Rgb c) {
+            return c.r > 200 && c.g > 110 && c.r > c.b + 25;
+        });
+        if (flames < 30)
+            fails.push_back("no flames (" + std::to_string(flames) + ")");
+        // World text: many yellow pixels around its anchor.
+        const Vector2 t = screen(worldTextPos);
+        const int yellow = CountInRect(img, {t.x - 120, t.y - 30, 240, 60},
+                                       [](Rgb c) { return c.r > 180 && c.g > 160 && c.b < 90; });
+        if (yellow < 150)
+            fails.push_back("world text missing");
+        // UI text: white glyph pixels on the dark panel, for each line.
+        auto whiteIn = [&](Vector2 topLeft) {
+            return CountInRect(img, {topLeft.x, topLeft.y, 330, 52},
+                               [](Rgb c) { return c.r > 200 && c.g > 200 && c.b > 200; });
+        };
+        if (whiteIn(latinLine) < 800)
+            fails.push_back("Latin UI text missing");
+        if (whiteIn(cyrLine) < 800)
+            fails.push_back("Cyrillic UI text missing");
+        const Rgb panelBg = MeanAt(img, {panel.x + 8, panel.YMax() - 8});
+        const Rgb besidePanel = MeanAt(img, {panel.XMax() + 20, panel.YMax() - 8});
+        if (!(panelBg.Luma() < besidePanel.Luma() / 3))
+            fails.push_back("UI panel missing");
+        return fails;
+    }
+
+    const Rect panel{20, 20, 380, 130};
+    const Vector2 latinLine{36, 28};
+    const Vector2 cyrLine{36, 86};
+    const Vector3 firePos{-5.5f, 1.7f, 1.0f};
+    const Vector3 worldTextPos{0, 5.2f, 0};
+    std::shared_ptr<Font> font;
+    MeshPtr ground, tower, sphere, cylinder, cone, capsule, rounded;
+    MaterialPtr white;
+    std::unique_ptr<ParticleEmitter> fire;
+};
+
+class RenderGl : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        WindowSettings ws;
+        ws.width = kW;
+        ws.height = kH;
+        ws.visible = false;
+        window_ = Window::Create(ws).release();
+        if (window_)
+            renderer_ = CreateGlRenderer(*window_).release();
+    }
+    static void TearDownTestSuite() {
+        delete renderer_;
+        delete window_;
+        renderer_ = nullptr;
+        window_ = nullptr;
+    }
+    void SetUp() override {
+        if (!renderer_) {
+            if (std::getenv("DISPLAY"))
+                FAIL() << "a display is set but no GL ES 3 context could be made";
+            GTEST_SKIP() << "no display: run under xvfb-run";
+        }
+        ASSERT_NE(fixture_.font, nullptr);
+    }
+
+    Image Frame(const SceneView* view, const UiDrawList* ui, QualityLevel q = QualityLevel::High) {
+        renderer_->SetQuality(q);
+        renderer_->BeginFrame(kW, kH);
+        if (view)
+            renderer_->DrawScene(*view);
+        if (ui)
+            renderer_->DrawUi(*ui);
+        renderer_->EndFrame();
+        Image img;
+        EXPECT_TRUE(renderer_->ReadPixels(img));
+        EXPECT_EQ(img.width, kW);
+        EXPECT_EQ(img.height, kH);
+        return img;
+    }
+
+    static Window* window_;
+    static Renderer* renderer_;
+    Fixture fixture_;
+};
+
+Window* RenderGl::window_ = nullptr;
+Renderer* RenderGl::renderer_ = nullptr;
+
+std::string Join(const std::vector<std::string>& v) {
+    std::string s;
+    for (const auto& x : v)
+        s += x + "; ";
+    return s;
+}
+
+}  // namespace
+
+TEST_F(RenderGl, SceneShowsSkyLitShadowedPrimitivesFireAndTextInBothScripts) {
+    for (QualityLevel q : {QualityLevel::Low, QualityLevel::Medium, QualityLevel::High}) {
+        SCOPED_TRACE(std::string(QualityName(q)));
+        const SceneView view = fixture_.Scene(true, true);
+        const UiDrawList ui = fixture_.Ui(true, true);
+        const Image img = Frame(&view, &ui, q);
+        ASSERT_TRUE(SavePng(img, OutPath("scene_" + std::string(QualityName(q)) + ".png")));
+        const auto fails = fixture_.Check(img, view.camera);
+        EXPECT_TRUE(fails.empty()) << Join(fails);
+        EXPECT_EQ(renderer_->Stats().visibleItems, 7);
+        EXPECT_GT(renderer_->Stats().shadowDrawCalls, 0);
+    }
+}
+
+TEST_F(RenderGl, PixelChecksFailWhenNothingIsDrawnOrTextIsMissing) {
+    const SceneView empty = fixture_.Scene(false, false);
+    const Image nothing = Frame(&empty, nullptr);
+    const auto noScene = fixture_.Check(nothing, empty.camera);
+    EXPECT_GE(noScene.size(), 6u) << Join(noScene);
+
+    const SceneView full = fixture_.Scene(true, false);
+    const UiDrawList panelOnly = fixture_.Ui(false, false);
+    const auto noText = fixture_.Check(Frame(&full, &panelOnly), full.camera);
+    const std::vector<std::string> expected = {"world text missing", "Latin UI text missing",
+                                               "Cyrillic UI text missing"};
+    EXPECT_EQ(noText, expected);
+
+    const UiDrawList latinOnly = fixture_.Ui(true, false);
+    const SceneView withWorldText = fixture_.Scene(true, true);
+    const auto noCyr = fixture_.Check(Frame(&withWorldText, &latinOnly), full.camera);
+    EXPECT_EQ(noCyr, std::vector<std::string>{"Cyrillic UI text missing"});
+}
+
+TEST_F(RenderGl, CyrillicDrawsRealGlyphsNotReplacementBoxes) {
+    auto mask = [&](const char* text) {
+        UiDrawList ui;
+        TextLayoutOptions o;
+        o.size = 60;
+        ui.AddText(*fixture_.font, text, {40, 40}, o, Color::White());
+        SceneView v = fixture_.Scene(false, false);
+        v.environment.skyTop = v.environment.skyHorizon = v.environment.skyBottom = Color::Black();
+        v.environment.sunDisc = false;
+        const Image img = Frame(&v, &ui);
+        std::vector<bool> m(static_cast<std::size_t>(kW) * kH);
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x)
+                m[static_cast<std::size_t>(y) * kW + x] = img.At(x, y)[0] > 128;
+        return std::pair{m, img};
+    };
+    const auto [word, wordImg] = mask("Жизнь");
+    const auto [boxes, boxImg] =
+        mask("\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD");
+    SavePng(wordImg, OutPath("cyrillic_word.png"));
+    std::size_t inter = 0, uni = 0, ink = 0;
+    for (std::size_t i = 0; i < word.size(); ++i) {
+        inter += word[i] && boxes[i];
+        uni += word[i] || boxes[i];
+        ink += word[i];
+    }
+    EXPECT_GT(ink, 1500u);
+    EXPECT_LT(static_cast<double>(inter) / static_cast<double>(uni), 0.5);
+}
+
+TEST_F(RenderGl, QualityLevelsSetAntiAliasing) {
+    auto edgePixels = [&](QualityLevel q) {
+        SceneView v;
+        v.camera.position = {0, 0, -5};
+        v.environment.skyTop = v.environment.skyHorizon = v.environment.skyBottom = Color::Black();
+        v.environment.sunDisc = false;
+        v.environment.fog = false;
+        v.hasSun = false;
+        auto unlit = MakeMaterial(Color::White());
+        unlit->unlit = true;
+        auto box = MakeBox({2, 2, 2});
+        DrawItem d;
+        d.mesh = box.get();
+        d.material = unlit.get();
+        d.model = glm::rotate(Matrix4(1), 0.5f, Vector3(0, 0, 1));
+        v.items.push_back(d);
+        const Image img = Frame(&v, nullptr, q);
+        return CountInRect(img, {0, 0, kW, kH}, [](Rgb c) { return c.r > 30 && c.r < 225; });
+    };
+    const int low = edgePixels(QualityLevel::Low);
+    EXPECT_EQ(renderer_->MsaaSamples(), 0);
+    const int high = edgePixels(QualityLevel::High);
+    EXPECT_GE(renderer_->MsaaSamples(), 2);
+    EXPECT_LT(low, 20);
+    EXPECT_GT(high, 300);
+}
+
+TEST_F(RenderGl, DestroyedMeshesAndTexturesAreReleasedWithoutDisturbingLaterFrames) {
+    SceneView v = fixture_.Scene(true, false);
+    {
+        auto temp = MakeSphere(1.0f, 12, 8, Color::Green());
+        auto tex = Texture::Solid(Color::Green());
+        auto mat = MakeMaterial(Color::White());
+        mat->texture = tex;
+        DrawItem d;
+        d.mesh = temp.get();
+        d.material = mat.get();
+        d.model = Fixture::At({0, 6, 0});
+        v.items.push_back(d);
+        Frame(&v, nullptr);
+        v.items.pop_back();
+    }
+    const Image img = Frame(&v, nullptr);
+    const auto fails = fixture_.Check(img, v.camera);
+    // Only the missing text checks fail; the rest of the scene is intact.
+    EXPECT_EQ(fails.size(), 4u) << Join(fails);
+}
