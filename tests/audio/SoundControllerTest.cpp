@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "AudioTestUtil.h"
+#include "content/Content.h"
 #include "engine/audio/AudioSource.h"
 #include "game/Sound/SoundController.h"
 
@@ -132,4 +133,27 @@ TEST_F(SoundControllerTest, DestroyedVoicesAreSkipped) {
     controller->sources.clear();
     controller->Play("long", 1, 1);
     EXPECT_EQ(device->activeVoices(), 1);
+}
+
+// The shipped sound player: every sound the game names can be played through it.
+TEST_F(SoundControllerTest, ShippedTemplatePlaysTheGameSounds) {
+    Content::RegisterAll();
+    GameObject* go = Templates::Instantiate("SoundController", Vec3::zero, Quaternion(1, 0, 0, 0));
+    ASSERT_TRUE(go);
+    rt->Tick(0.01f);
+    SoundController* shipped = SoundController::Instance();
+    ASSERT_EQ(shipped, go->GetComponent<SoundController>());
+    ASSERT_EQ(shipped->sources.size(), 8u);
+    LogCapture log;
+    int played = 0;
+    for (const char* name :
+         {"coin", "carHit", "get_hit", "jump", "robotAttack", "pigJump", "Attack_snd", "hit1",
+          "hit2", "hit3", "hit4", "explosion", "gunshot"}) {
+        const int before = device->activeVoices();
+        shipped->Play(name, Random::Range(0.8f, 1.2f), Random::Range(0.8f, 1.2f));
+        played += device->activeVoices() - before;
+        Run(5.0f, 0.5f);  // let every voice finish
+    }
+    EXPECT_EQ(played, 13);
+    EXPECT_FALSE(log.Contains("no sound named"));
 }

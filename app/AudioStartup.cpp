@@ -1,0 +1,20 @@
+#include "app/AudioStartup.h"
+
+#include "engine/audio/Audio.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/SoundLibrary.h"
+
+namespace App {
+
+bool StartAudio(bool headless) {
+    const bool on = Engine::Audio::Initialize(headless);
+    Engine::SoundLibrary::LoadFolder("Sounds");
+    Engine::AudioSystem::Ensure();
+    return on;
+}
+
+void StopAudio() {
+    Engine::Audio::Shutdown();
+}
+
+}  // namespace App

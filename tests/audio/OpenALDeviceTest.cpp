@@ -1,0 +1,76 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+#include "AudioTestUtil.h"
+#include "engine/audio/OpenALDevice.h"
+
+using namespace Engine;
+using AudioTest::Clip;
+
+namespace {
+
+// OpenAL Soft's "null" back end mixes in real time without a sound card, so the real
+// device code runs on CI machines too.
+std::unique_ptr<OpenALDevice> OpenNullOutput(int voices) {
+    setenv("ALSOFT_DRIVERS", "null", 1);
+    auto dev = OpenALDevice::Open(voices);
+    unsetenv("ALSOFT_DRIVERS");
+    return dev;
+}
+
+}  // namespace
+
+TEST(OpenALDeviceTest, VoicesPlayFinishAndReturnToThePool) {
+    auto dev = OpenNullOutput(2);
+    if (!dev)
+        GTEST_SKIP() << "OpenAL Soft's null output is not available";
+    EXPECT_FALSE(dev->silent());
+    const AudioClipPtr blip = Clip("blip", 0.05f);
+    const AudioClipPtr hum = Clip("hum", 5.0f);
+    VoiceParams p;
+    p.spatial = true;
+    p.position = {3, 0, -2};
+    const VoiceId a = dev->Play(blip, p, 0);
+    p.loop = true;
+    const VoiceId b = dev->Play(hum, p, 1.0f);
+    ASSERT_NE(a, kNoVoice);
+    ASSERT_NE(b, kNoVoice);
+    EXPECT_TRUE(dev->IsPlaying(b));
+    EXPECT_GE(dev->PlaybackTime(b), 1.0f);
+    // Both hardware voices are taken.
+    EXPECT_EQ(dev->Play(blip, VoiceParams{}, 0), kNoVoice);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    dev->Update(0.3f);
+    EXPECT_FALSE(dev->IsPlaying(a));
+    EXPECT_TRUE(dev->IsPlaying(b));
+    EXPECT_EQ(dev->activeVoices(), 1);
+    // The finished voice's source is reused; bad numbers are sanitized on the way in.
+    VoiceParams odd;
+    odd.gain = std::nanf("");
+    odd.pitch = -1;
+    const VoiceId c = dev->Play(blip, odd, 0);
+    EXPECT_NE(c, kNoVoice);
+    dev->SetParams(b, odd);
+    dev->SetListener({{1, 2, 3}, {0, 0, 1}, {0, 1, 0}, 0.5f});
+    dev->Stop(b);
+    EXPECT_FALSE(dev->IsPlaying(b));
+    EXPECT_EQ(dev->PlaybackTime(b), 0.0f);
+    // Empty and missing clips take no voice.
+    EXPECT_EQ(dev->Play(nullptr, VoiceParams{}, 0), kNoVoice);
+    EXPECT_EQ(dev->Play(AudioClip::Create("empty", {}, 1, 1000), VoiceParams{}, 0), kNoVoice);
+}
+
+TEST(OpenALDeviceTest, InitializeFallsBackToTheSilentDevice) {
+    LogCapture log;
+    EXPECT_FALSE(Audio::Initialize(true));
+    EXPECT_TRUE(Audio::Device().silent());
+    EXPECT_TRUE(log.Contains("silent device (asked for)"));
+    Audio::Shutdown();
+    EXPECT_FALSE(Audio::IsInitialized());
+    // Without an explicit start the silent device is made on first use.
+    EXPECT_TRUE(Audio::Device().silent());
+    Audio::Shutdown();
+}
