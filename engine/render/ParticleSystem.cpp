@@ -13,18 +13,24 @@ void ParticleSystem::Play() {
     emitter_.Play();
 }
 
-void ParticleSystem::Stop(bool clear) { emitter_.Stop(clear); }
+void ParticleSystem::Stop(bool clear) {
+    emitter_.Stop(clear);
+}
 
 void ParticleSystem::OnEnable() {
     emitter_.SetSettings(settings);
     applied_ = true;
-    if (playOnEnable) emitter_.Play();
+    if (playOnEnable)
+        emitter_.Play();
 }
 
-void ParticleSystem::OnDisable() { emitter_.Stop(true); }
+void ParticleSystem::OnDisable() {
+    emitter_.Stop(true);
+}
 
 void ParticleSystem::LateUpdate() {
-    if (!emitter_.IsAlive()) return;
+    if (!emitter_.IsAlive())
+        return;
     emitter_.Simulate(Time::deltaTime(), transform()->localToWorldMatrix());
 }
 

@@ -9,22 +9,22 @@ namespace Engine {
 
 class ParticleSystem : public Component {
 public:
-    ParticleSettings settings;
+    Render::ParticleSettings settings;
     bool playOnEnable = false;
 
     void Play();
     void Stop(bool clear = false);
     bool isPlaying() const { return emitter_.IsEmitting(); }
     bool isAlive() const { return emitter_.IsAlive(); }
-    ParticleEmitter& emitter() { return emitter_; }
-    const ParticleEmitter& emitter() const { return emitter_; }
+    Render::ParticleEmitter& emitter() { return emitter_; }
+    const Render::ParticleEmitter& emitter() const { return emitter_; }
 
     void OnEnable() override;
     void OnDisable() override;
     void LateUpdate() override;
 
 private:
-    ParticleEmitter emitter_;
+    Render::ParticleEmitter emitter_;
     bool applied_ = false;
 };
 
