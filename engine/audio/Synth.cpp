@@ -51,17 +51,22 @@ double Lfo(Wave shape, double phase) {
     }
 }
 
-// Topology-preserving state-variable filter: stays stable while the cutoff moves.
+// Topology-preserving state-variable filter: stays stable while the cutoff moves. The
+// coefficients are recomputed only when the cutoff has moved by more than 0.1 %.
 struct Svf {
     double ic1 = 0, ic2 = 0;
+    double fc = -1, k = 0, a1 = 0, a2 = 0, a3 = 0;
     // Returns {low, high}.
     std::pair<double, double> Tick(double v0, double cutoff, double q, double rate) {
-        const double fc = std::clamp(cutoff, 10.0, rate * 0.49);
-        const double g = std::tan(3.141592653589793 * fc / rate);
-        const double k = 1.0 / std::max(0.05, q);
-        const double a1 = 1.0 / (1.0 + g * (g + k));
-        const double a2 = g * a1;
-        const double a3 = g * a2;
+        const double want = std::clamp(cutoff, 10.0, rate * 0.49);
+        if (std::fabs(want - fc) > fc * 1e-3) {
+            fc = want;
+            const double g = std::tan(3.141592653589793 * fc / rate);
+            k = 1.0 / std::max(0.05, q);
+            a1 = 1.0 / (1.0 + g * (g + k));
+            a2 = g * a1;
+            a3 = g * a2;
+        }
         const double v3 = v0 - ic2;
         const double v1 = a1 * ic1 + a2 * v3;
         const double v2 = ic2 + a2 * ic1 + a3 * v3;
