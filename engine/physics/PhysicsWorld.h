@@ -119,7 +119,6 @@ private:
     void EndPairsOf(Collider* c);
     void Deliver(Collider& to, Collider& other, int kind);
     Collider* ColliderOf(const btCollisionObject* obj, int childIndex) const;
-    bool Accepts(const Collider* c, LayerMask mask, bool hitTriggers) const;
     void RefreshAllProxies();
 
     std::unique_ptr<Impl> impl_;

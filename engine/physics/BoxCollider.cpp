@@ -1,0 +1,43 @@
+#include "engine/physics/BoxCollider.h"
+
+#include "engine/core/Log.h"
+#include "engine/physics/PhysicsInternal.h"
+#include "engine/physics/ShapeTriangles.h"
+
+namespace Engine {
+namespace {
+Vector3 HalfExtents(const Vector3& size, const Vector3& scale) {
+    return glm::abs(size * scale) * 0.5f;
+}
+std::string Vec(const Vector3& v) {
+    return "(" + std::to_string(v.x) + ", " + std::to_string(v.y) + ", " + std::to_string(v.z) +
+           ")";
+}
+}  // namespace
+
+void BoxCollider::SetSize(const Vector3& s) {
+    size_ = s;
+    ShapeChanged();
+}
+
+std::unique_ptr<btCollisionShape> BoxCollider::CreateShape(const Vector3& scale) const {
+    const Vector3 h = HalfExtents(size_, scale);
+    if (!IsFinite(h) || h.x <= 1e-6f || h.y <= 1e-6f || h.z <= 1e-6f) {
+        Log::Warning(Describe() + " has a zero or invalid size " + Vec(size_ * scale) +
+                     "; ignored");
+        return nullptr;
+    }
+    return std::make_unique<btBoxShape>(ToBt(h));
+}
+
+float BoxCollider::Volume(const Vector3& scale) const {
+    const Vector3 h = HalfExtents(size_, scale);
+    return 8.0f * h.x * h.y * h.z;
+}
+
+void BoxCollider::ShapeTriangles(const Vector3& scale, std::vector<Vector3>& vertices,
+                                 std::vector<int>& indices) const {
+    ShapeMesh::Box(HalfExtents(size_, scale), vertices, indices);
+}
+
+}  // namespace Engine

@@ -1,0 +1,93 @@
+#pragma once
+// Internal to the physics module: conversions between glm and Bullet types and the record
+// every Bullet collision object of a world points to.
+#include <btBulletDynamicsCommon.h>
+
+#include <cmath>
+
+#include <memory>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsWorld.h"
+
+namespace Engine {
+
+class Collider;
+class Rigidbody;
+
+// Attached to every collision object as its user pointer.
+struct PhysicsObjectInfo {
+    Collider* collider =
+        nullptr;                // the collider of a standalone object (static, trigger, follower)
+    Rigidbody* body = nullptr;  // the rigid body it is, or the one it follows
+    int layer = 0;
+    bool trigger = false;
+    bool dynamic = false;  // a simulated (non-kinematic) rigid body
+    bool isBody = false;   // the object is the rigid body itself (children in solids_)
+};
+
+inline PhysicsObjectInfo* InfoOf(const btCollisionObject* obj) {
+    return obj ? static_cast<PhysicsObjectInfo*>(obj->getUserPointer()) : nullptr;
+}
+
+inline btVector3 ToBt(const Vector3& v) {
+    return btVector3(v.x, v.y, v.z);
+}
+inline Vector3 ToGlm(const btVector3& v) {
+    return Vector3(v.x(), v.y(), v.z());
+}
+inline btQuaternion ToBt(const Quaternion& q) {
+    return btQuaternion(q.x, q.y, q.z, q.w);
+}
+inline Quaternion ToGlm(const btQuaternion& q) {
+    return Quaternion(q.w(), q.x(), q.y(), q.z());
+}
+inline btTransform ToBt(const Vector3& p, const Quaternion& q) {
+    return btTransform(ToBt(q), ToBt(p));
+}
+inline bool IsFiniteBt(const btTransform& t) {
+    const btVector3& o = t.getOrigin();
+    const btQuaternion q = t.getRotation();
+    return std::isfinite(o.x()) && std::isfinite(o.y()) && std::isfinite(o.z()) &&
+           std::isfinite(q.x()) && std::isfinite(q.y()) && std::isfinite(q.z()) &&
+           std::isfinite(q.w());
+}
+inline bool IsFiniteQ(const Quaternion& q) {
+    return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
+}
+
+// Per-object friction; Bullet multiplies the two, so two defaults give 0.6.
+inline constexpr float kDefaultFriction = 0.7746f;
+// Contact points at or below this separation count as touching (triggers, overlaps).
+inline constexpr float kTouchDistance = 1e-3f;
+
+struct OverlapFilter final : btOverlapFilterCallback {
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
+};
+
+struct PhysicsWorld::Impl {
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    OverlapFilter filter;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    // Shapes replaced or removed since the last flush; a body may still point at them.
+    std::vector<std::unique_ptr<btCollisionShape>> graveyard;
+    Vector3 gravity{0, -9.81f, 0};
+    float builtFixedDt = 0.0f;
+    Scene* scene = nullptr;
+
+    Impl() {
+        world.getPairCache()->setOverlapFilterCallback(&filter);
+        // Only awake objects get their bounds refreshed each step; moved static colliders are
+        // refreshed one by one.
+        world.setForceUpdateAllAabbs(false);
+        gravity = Physics::gravity();
+        world.setGravity(ToBt(gravity));
+    }
+};
+
+}  // namespace Engine
