@@ -33,8 +33,9 @@ std::unique_ptr<OpenALDevice> OpenALDevice::Open(int maxVoices) {
 
 OpenALDevice::OpenALDevice(void* device, void* context, int maxVoices)
     : device_(device), context_(context), maxVoices_(maxVoices) {
-    const ALCchar* spec = alcGetString(static_cast<ALCdevice*>(device_), ALC_DEVICE_SPECIFIER);
-    name_ = std::string("OpenAL: ") + (spec ? spec : "unknown");
+    const ALCchar* deviceName =
+        alcGetString(static_cast<ALCdevice*>(device_), ALC_DEVICE_SPECIFIER);
+    name_ = std::string("OpenAL: ") + (deviceName ? deviceName : "unknown");
     Log::Info("Audio: " + name_);
 }
 

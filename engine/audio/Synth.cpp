@@ -76,7 +76,7 @@ struct Svf {
     }
 };
 
-double Sweep(const FilterSpec& f, double u) {
+double Sweep(const FilterSettings& f, double u) {
     if (f.cutoffEnd <= 0.0f || f.cutoffEnd == f.cutoff)
         return f.cutoff;
     return f.cutoff * std::pow(static_cast<double>(f.cutoffEnd) / f.cutoff, u);

@@ -33,7 +33,7 @@ struct Modulation {
     bool active() const { return rate > 0.0f && depth > 0.0f; }
 };
 
-struct FilterSpec {
+struct FilterSettings {
     float cutoff = 0.0f;     // Hz; 0 means no filter
     float cutoffEnd = 0.0f;  // Hz at the end of the layer (0: stays at cutoff)
     float q = 0.707f;        // resonance
@@ -54,8 +54,8 @@ struct SynthLayer {
     Envelope envelope;
     Modulation vibrato;
     Modulation tremolo;
-    FilterSpec lowpass;
-    FilterSpec highpass;
+    FilterSettings lowpass;
+    FilterSettings highpass;
     float End() const { return start + envelope.Length(); }
 };
 

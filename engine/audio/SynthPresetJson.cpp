@@ -150,7 +150,8 @@ public:
         WaveOf(*o, "shape", m.shape, w);
     }
 
-    void Filter(const json& obj, const char* key, FilterSpec& f, const std::string& where) const {
+    void Filter(const json& obj, const char* key, FilterSettings& f,
+                const std::string& where) const {
         const json* o = Object(obj, key, where);
         if (!o)
             return;

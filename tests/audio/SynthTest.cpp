@@ -164,7 +164,7 @@ TEST(SynthTest, OscillatorsPlayTheirFrequencyAndSlide) {
 TEST(SynthTest, FiltersRemoveTheBandOutsideTheCutoff) {
     struct Case {
         float freq;
-        FilterSpec low, high;
+        FilterSettings low, high;
         double minRatio, maxRatio;  // output RMS over unfiltered RMS
     };
     for (const Case c : {Case{5000, {300, 0, 0.707f}, {}, 0, 0.05},  // far above a low-pass
