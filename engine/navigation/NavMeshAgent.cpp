@@ -111,6 +111,7 @@ bool NavMeshAgent::SetDestination(const Vector3& target) {
                             ag->targetState != DT_CROWDAGENT_TARGET_NONE;
     destination_ = pos;
     hasDestination_ = true;
+    destinationOffMesh_ = Magnitude(Vector3(pos.x - target.x, 0, pos.z - target.z)) > 0.05f;
     if (sameTarget)
         return true;
     return world_->crowd_->requestMoveTarget(crowdIndex_, ref, &pos.x);
@@ -283,20 +284,27 @@ void NavMeshAgent::AfterStep(float dt) {
         writtenVersion_ = transform()->version();
         writtenPosition_ = transform()->position();
     }
-    // Within stopping distance of the destination: brake and hold (the path is kept).
-    if (hasDestination_ && stoppingDistance_ > 0 && !braking_ &&
-        ag->targetState == DT_CROWDAGENT_TARGET_VALID && ag->ncorners > 0 &&
-        (ag->cornerFlags[ag->ncorners - 1] & DT_STRAIGHTPATH_END)) {
-        float d = 0;
-        const float* prev = ag->npos;
-        for (int i = 0; i < ag->ncorners; ++i) {
-            d += dtVdist(prev, &ag->cornerVerts[3 * i]);
-            prev = &ag->cornerVerts[3 * i];
-        }
-        if (d <= stoppingDistance_) {
-            braking_ = true;
-            PushParams();
-        }
+    // Arrival: within stopping distance of the destination, or, when the destination lies
+    // off the mesh or out of reach (its path ends on the mesh border, which the crowd keeps
+    // the agent a radius away from), within the radius of the path's end. The agent brakes
+    // and holds; the path is kept.
+    if (!hasDestination_ || braking_ || ag->targetState != DT_CROWDAGENT_TARGET_VALID ||
+        ag->ncorners == 0 || !(ag->cornerFlags[ag->ncorners - 1] & DT_STRAIGHTPATH_END))
+        return;
+    float arrive = stoppingDistance_;
+    if (destinationOffMesh_ || ag->corridor.getLastPoly() != ag->targetRef)
+        arrive = std::max(arrive, radius_);
+    if (!(arrive > 0))
+        return;
+    float d = 0;
+    const float* prev = ag->npos;
+    for (int i = 0; i < ag->ncorners; ++i) {
+        d += dtVdist(prev, &ag->cornerVerts[3 * i]);
+        prev = &ag->cornerVerts[3 * i];
+    }
+    if (d <= arrive) {
+        braking_ = true;
+        PushParams();
     }
 }
 

@@ -105,6 +105,7 @@ private:
     bool stopped_ = false;
     bool braking_ = false;  // within stoppingDistance of the destination
     bool hasDestination_ = false;
+    bool destinationOffMesh_ = false;  // the requested point was snapped onto the mesh
     Vector3 destination_{0, 0, 0};
 };
 

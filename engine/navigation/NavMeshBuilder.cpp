@@ -69,6 +69,7 @@ struct TileJob {
     int nverts;
     std::vector<int> tris;
     std::vector<unsigned char> areas;
+    std::vector<const NavSolid*> solids;
 };
 
 // One tile through the Recast pipeline; empty output when the tile has nothing walkable.
@@ -104,6 +105,14 @@ bool BuildTile(rcContext& ctx, const rcConfig& base, const float* meshMin, const
         !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid, *chf))
         return false;
     solid.reset();
+    // Floor inside solids is no floor; done before erosion so walls keep the agent radius.
+    for (const NavSolid* sol : job.solids) {
+        std::vector<float> poly;
+        for (const Vector2& p : sol->footprint)
+            poly.insert(poly.end(), {p.x, 0.0f, p.y});
+        rcMarkConvexPolyArea(&ctx, poly.data(), static_cast<int>(sol->footprint.size()),
+                             sol->minY - cfg.ch, sol->maxY, RC_NULL_AREA, *chf);
+    }
     if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf))
         return false;
     if (!rcBuildDistanceField(&ctx, *chf))
@@ -131,6 +140,10 @@ bool BuildTile(rcContext& ctx, const rcConfig& base, const float* meshMin, const
                    " has too many vertices; use a smaller tileSize");
         return false;
     }
+    // Recast puts a surface on top of the voxel that holds it, one cell height high; shift
+    // the tile down by that cell so floors on the voxel grid come out at their real height.
+    for (int i = 0; i < dmesh->nverts; ++i)
+        dmesh->verts[3 * i + 1] -= cfg.ch;
     for (int i = 0; i < pmesh->npolys; ++i) {
         // One walkable area; every polygon can be walked.
         pmesh->areas[i] = 0;
@@ -158,6 +171,8 @@ bool BuildTile(rcContext& ctx, const rcConfig& base, const float* meshMin, const
     p.tileLayer = 0;
     rcVcopy(p.bmin, pmesh->bmin);
     rcVcopy(p.bmax, pmesh->bmax);
+    p.bmin[1] -= cfg.ch;
+    p.bmax[1] -= cfg.ch;
     p.cs = cfg.cs;
     p.ch = cfg.ch;
     p.buildBvTree = true;
@@ -229,7 +244,14 @@ std::uint64_t NavMeshBuilder::CacheKey(const NavMeshInput& in, const NavMeshBuil
     h = NavHash::Value(h, s.vertsPerPoly);
     h = NavHash::Value(h, s.walkableLayerMask);
     h = NavHash::Value(h, s.obstacleLayerMask);
-    const std::uint64_t nv = in.vertices.size(), ni = in.indices.size();
+    const std::uint64_t nv = in.vertices.size(), ni = in.indices.size(), ns = in.solids.size();
+    h = NavHash::Value(h, ns);
+    for (const NavSolid& sol : in.solids) {
+        h = NavHash::Value(h, static_cast<std::uint64_t>(sol.footprint.size()));
+        h = NavHash::Bytes(h, sol.footprint.data(), sol.footprint.size() * sizeof(Vector2));
+        h = NavHash::Value(h, sol.minY);
+        h = NavHash::Value(h, sol.maxY);
+    }
     h = NavHash::Value(h, nv);
     h = NavHash::Bytes(h, in.vertices.data(), in.vertices.size() * sizeof(Vector3));
     h = NavHash::Value(h, ni);
@@ -346,6 +368,23 @@ bool NavMeshBuilder::Build(const NavMeshInput& rawInput, const NavMeshBuildSetti
                               {in.indices[3 * t], in.indices[3 * t + 1], in.indices[3 * t + 2]});
                 j.areas.push_back(triArea[t]);
             }
+    }
+
+    for (const NavSolid& sol : in.solids) {
+        Vector2 lo(1e30f), hi(-1e30f);
+        for (const Vector2& p : sol.footprint) {
+            lo = glm::min(lo, p);
+            hi = glm::max(hi, p);
+        }
+        const int x0 = std::max(0, static_cast<int>(std::floor((lo.x - border - bmin.x) / tileW)));
+        const int x1 =
+            std::min(tw - 1, static_cast<int>(std::floor((hi.x + border - bmin.x) / tileW)));
+        const int z0 = std::max(0, static_cast<int>(std::floor((lo.y - border - bmin.z) / tileW)));
+        const int z1 =
+            std::min(th - 1, static_cast<int>(std::floor((hi.y + border - bmin.z) / tileW)));
+        for (int z = z0; z <= z1; ++z)
+            for (int x = x0; x <= x1; ++x)
+                jobs[static_cast<std::size_t>(z) * tw + x].solids.push_back(&sol);
     }
 
     RecastLog ctx;

@@ -282,8 +282,14 @@ bool NavigationWorld::FindNearest(const Vector3& pos, const Vector3& ext, unsign
     dtPolyRef r = 0;
     if (dtStatusFailed(query_->findNearestPoly(F(pos), F(ext), filter_.get(), &r, out)) || r == 0)
         return false;
+    // Detour returns the nearest point of any polygon whose bounds touch the box, which can
+    // lie far outside it; only points inside the box count.
+    const Vector3 p = V(out);
+    if (std::fabs(p.x - pos.x) > ext.x || std::fabs(p.y - pos.y) > ext.y ||
+        std::fabs(p.z - pos.z) > ext.z)
+        return false;
     ref = r;
-    nearest = V(out);
+    nearest = p;
     return true;
 }
 
