@@ -5,9 +5,9 @@
 //    or LocKey(...); the literal passed to GetUpgradeByName(...) (an upgrade's name is the key
 //    of its title); and, in files that use UILocalization, the literal passed to SetKey(...) or
 //    assigned to _key; the literal (or braced list of literals) assigned to a designer field
-//    that holds keys (description, specialNameLocalizationName, the tutorial's moveJoystickStr
-//    ... scoreStrShort); and, in files that set an upgrade's startPrice, the literal assigned
-//    to name.
+//    that holds keys (description, specialNameLocalizationName, and in files about the
+//    tutorial its moveJoystickStr ... scoreStrShort); and, in files that set an upgrade's
+//    startPrice, the literal assigned to name.
 //  - JSON (.json): the string (or array of strings) of every member named "description",
 //    "descriptions", "specialNameLocalizationName", "localizationKey", "labelKey", "textKey",
 //    "nameKey", or ending in "Str" or "StrShort"; and the "name" of every object that also has
@@ -109,12 +109,17 @@ void CollectFromCpp(const std::string& source, const std::string& where, KeyUses
         add(LiteralsAfter(source, call, '('));
     }
     // Designer fields that hold keys.
-    for (const char* field :
-         {"description", "specialNameLocalizationName", "moveJoystickStr", "moveJoystickStrShort",
-          "attackStr", "attackStrShort", "jumpStr", "jumpStrShort", "lifeStr", "lifeStrShort",
-          "moneyStr", "moneyStrShort", "upgradeStr", "upgradeStrShort", "mapStr", "mapStrShort",
-          "scoreStr", "scoreStrShort"}) {
+    for (const char* field : {"description", "specialNameLocalizationName"}) {
         add(LiteralsAfter(source, field, '='));
+    }
+    // The tutorial's step keys (other classes use some of these names for input buttons).
+    if (source.find("Tutorial") != std::string::npos) {
+        for (const char* field :
+             {"moveJoystickStr", "moveJoystickStrShort", "attackStr", "attackStrShort", "jumpStr",
+              "jumpStrShort", "lifeStr", "lifeStrShort", "moneyStr", "moneyStrShort", "upgradeStr",
+              "upgradeStrShort", "mapStr", "mapStrShort", "scoreStr", "scoreStrShort"}) {
+            add(LiteralsAfter(source, field, '='));
+        }
     }
     // An upgrade's name is the key of its title.
     if (source.find("startPrice") != std::string::npos) {
@@ -233,6 +238,7 @@ TEST(LocalizationKeysTest, CollectorFindsEveryKindOfUse) {
         prefs.SetKey("notALabel");
         level->description = {"levelDescScores", "tipPolice"};
         kill.specialNameLocalizationName = "killNamePolice";
+        Tutorial* tutorial = nullptr;
         tutorial->scoreStrShort = "tutorialScoreShort";
         if (description == "notAKey") {}
         go->name = "NotAKeyEither";
@@ -244,6 +250,10 @@ TEST(LocalizationKeysTest, CollectorFindsEveryKindOfUse) {
         other->_key = "back";
     )",
                    "b.cpp", uses);
+    CollectFromCpp(R"(
+        static constexpr const char* jumpStr = "Jump";  // an input button, not a key
+    )",
+                   "e.cpp", uses);
     CollectFromCpp(R"(
         UpgradeInfo info;
         info.name = "timeUpgrName";

@@ -1,14 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "game/Localization/LocalizationService.h"
-#include "localization/LocaleEnvironment.h"
-#include "support/TestRuntime.h"
+#include "localization/LocalizationFixture.h"
 
 using Localization::LocalizationService;
 
@@ -16,15 +14,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A runtime with a content folder of its own, holding small language tables.
-class LocalizationServiceTest : public TestSupport::RuntimeTest {
+class LocalizationServiceTest : public TestSupport::LocalizationFixture {
 protected:
     void SetUp() override {
-        RuntimeTest::SetUp();
-        LocalizationService::ResetForTests();
-        contentDir = tempDir + "/content";
-        fs::create_directories(contentDir + "/Localization");
-        Engine::Resources::SetRootOverride(contentDir);
+        LocalizationFixture::SetUp();
         WriteTable("English",
                    "key,text\n"
                    "greeting,Hello\n"
@@ -37,38 +30,6 @@ protected:
                    "key,text\n"
                    "greeting,Hallo\n");
     }
-    void TearDown() override {
-        Engine::Resources::SetRootOverride("");
-        LocalizationService::ResetForTests();
-        RuntimeTest::TearDown();
-    }
-
-    void WriteTable(const std::string& language, const std::string& text) {
-        WriteFile("Localization/" + language + ".txt", text);
-    }
-    void WriteFile(const std::string& relative, const std::string& text) {
-        const fs::path path = fs::path(contentDir) / relative;
-        fs::create_directories(path.parent_path());
-        std::ofstream(path, std::ios::binary) << text;
-    }
-
-    // Creates the service object (Awake registers it) without running its first frame.
-    LocalizationService* CreateService() {
-        auto* go = Engine::GameObject::Create("LocalizationService");
-        auto* service = go->AddComponent<LocalizationService>();
-        service->defaultFont.font = "Default.ttf";
-        service->russianFont.font = "Cyrillic.ttf";
-        return service;
-    }
-    LocalizationService* StartService() {
-        LocalizationService* service = CreateService();
-        Tick();
-        EXPECT_TRUE(service->HasStarted());
-        return service;
-    }
-
-    std::string contentDir;
-    TestSupport::LocaleEnvironment english{"en_US.UTF-8", nullptr, nullptr};
 };
 
 TEST_F(LocalizationServiceTest, LooksUpTextsAndMarksEmptyAndMissingKeys) {
@@ -203,7 +164,7 @@ TEST_F(LocalizationServiceTest, FirstLookupBeforeTheFirstFrameStartsTheService) 
 }
 
 TEST_F(LocalizationServiceTest, ShippedTablesLoadThroughTheResources) {
-    Engine::Resources::SetRootOverride("");
+    UseShippedTables();
     Engine::Preferences::SetString("localization", "Russian");
     LocalizationService* service = StartService();
     EXPECT_EQ(service->GetTextByKey("languageName"), "Русский");
