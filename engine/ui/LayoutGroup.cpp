@@ -65,7 +65,9 @@ void HorizontalOrVerticalLayoutGroup::ApplyLayout() {
     std::vector<Vector2> sizes;
     for (RectTransform* c : children) {
         const Render::Rect r = c->LayoutRect(c->ParentSpace().rect);
-        Vector2 s(r.width, r.height);
+        // A controlled axis starts from the preferred size (0 when none is given), so that
+        // sizes the group set earlier never feed back into the next pass.
+        Vector2 s(childControlWidth ? 0.0f : r.width, childControlHeight ? 0.0f : r.height);
         if (const LayoutElement* le = c->GetComponent<LayoutElement>(); le && le->enabled()) {
             if (le->preferredWidth >= 0)
                 s.x = le->preferredWidth;

@@ -4,10 +4,11 @@
 // frame before drawing, parents before children. A placed child is pinned to the group's
 // top-left corner (anchors (0,0)); its pivot is kept.
 //
-// Row and column: a child's size along the axis is its LayoutElement preferred size when it
-// has one (>= 0), else its current size. With childControlWidth/Height the group sets the
-// child's size (force-expand then also grows it to share the free space equally); without
-// it, force-expand spreads the children over the free space instead. childAlignment places
+// Row and column: a child's size is its LayoutElement preferred size when it has one (>= 0),
+// else its current size, or 0 on an axis the group controls. With childControlWidth/Height
+// the group sets the child's size (force-expand then also grows it by an equal share of the
+// free space, or fills the cross axis); without it, force-expand spreads the children over
+// the free space instead. childAlignment places
 // the block of children (and a child inside its slot) when they do not fill the group.
 #include "engine/core/Component.h"
 #include "engine/ui/RectTransform.h"

@@ -1,0 +1,37 @@
+#include "game/Game/PlayerInput.h"
+
+#include "engine/input/Input.h"
+#include "engine/input/InputSystem.h"
+
+namespace Quorvale::Game {
+
+void PlayerInput::Awake() {
+    controlableUnit = GetComponent<IControlable>();
+    if (!controlableUnit)
+        Engine::Log::Error("PlayerInput on '" + name() +
+                           "': no controllable unit on the object; input is not passed on");
+    if (!Engine::InputSystem::Get())
+        Engine::Log::Warning("PlayerInput on '" + name() +
+                             "': the runtime has no input system; controls read 0");
+}
+
+void PlayerInput::Update() {
+    horizontal = Engine::Input::GetAxis(horizontalAxis);
+    vertical = Engine::Input::GetAxis(verticalAxis);
+    IControlable* unit = controlableUnit.get();
+    if (!unit)
+        return;
+    if (Engine::Time::timeScale() > kStoppedTimeScale) {
+        unit->SetHorizontal(horizontal);
+        unit->SetVertical(vertical);
+    } else {
+        unit->SetHorizontal(0);
+        unit->SetVertical(0);
+    }
+    // Requests are read whatever the time scale.
+    unit->SetAttack(Engine::Input::GetButtonDown(attackStr));
+    unit->SetFly(Engine::Input::GetButtonDown(flyStr));
+    unit->SetJump(Engine::Input::GetButtonDown(jumpStr));
+}
+
+}  // namespace Quorvale::Game
