@@ -6,7 +6,9 @@
 #include <nlohmann/json.hpp>
 #include <vector>
 
+#include "content/Arena/ArenaSummary.h"
 #include "engine/core/Engine.h"
+#include "engine/input/InputSystem.h"
 
 namespace App {
 
@@ -18,11 +20,15 @@ int RunHeadless(const RunOptions& o) {
     Engine::Random::InitState(o.seed);
     Engine::Runtime runtime;
     Engine::SceneManager::LoadScene(o.scene);
+    // Timed input script (--input-script): replayed from the first frame on.
+    if (!o.inputScript.empty() && !Engine::InputSystem::Ensure().LoadScript(o.inputScript))
+        return 2;
     runtime.Tick(0.0f);  // activates the scene
 
     const float dt = 1.0f / 60.0f;
     int frames = o.frames;
-    if (frames < 0) frames = o.seconds >= 0 ? static_cast<int>(o.seconds / dt + 0.5f) : 600;
+    if (frames < 0)
+        frames = o.seconds >= 0 ? static_cast<int>(o.seconds / dt + 0.5f) : 600;
     std::vector<double> ms;
     ms.reserve(static_cast<std::size_t>(frames));
     for (int i = 0; i < frames && !runtime.quitRequested(); ++i) {
@@ -41,6 +47,7 @@ int RunHeadless(const RunOptions& o) {
     out["game_seconds"] = Engine::Time::time();
     out["ms_per_frame_median"] = sorted.empty() ? 0.0 : sorted[sorted.size() / 2];
     out["ms_per_frame_worst"] = sorted.empty() ? 0.0 : sorted.back();
+    Content::Arena::AddSummary(out);  // the pig and the dummies, when the scene has them
     std::printf("%s\n", out.dump().c_str());
     return 0;
 }

@@ -1,6 +1,7 @@
 #include "content/Pig/PigModel.h"
 
 #include "content/Pig/PigRig.h"
+#include "engine/render/ParticleSystem.h"
 
 namespace Content::Pig {
 
@@ -36,7 +37,7 @@ void BuildModel(GameObject& root) {
     Part(gun, "Muzzle", {0, 0, 0.95f});
 }
 
-std::vector<ParticleSystem*> PigFlames(GameObject& /*jetpack*/) {
+std::vector<Render::ParticleSystem*> PigFlames(GameObject& /*jetpack*/) {
     return {};
 }
 

@@ -5,7 +5,7 @@
 
 #include "engine/core/Engine.h"
 
-namespace Engine {
+namespace Engine::Render {
 class ParticleSystem;
 }
 
@@ -15,6 +15,6 @@ namespace Content::Pig {
 // Body/Jetpack, Body/Bazooka with its Muzzle.
 void BuildModel(Engine::GameObject& root);
 // The two flame effects under the jetpack's nozzles (stopped).
-std::vector<Engine::ParticleSystem*> PigFlames(Engine::GameObject& jetpack);
+std::vector<Engine::Render::ParticleSystem*> PigFlames(Engine::GameObject& jetpack);
 
 }  // namespace Content::Pig

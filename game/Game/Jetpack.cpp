@@ -33,7 +33,7 @@ void Jetpack::SetActive(bool value) {
 
 void Jetpack::StopParticles() {
     for (auto& p : particles)
-        if (Engine::ParticleSystem* ps = p.get())
+        if (Engine::Render::ParticleSystem* ps = p.get())
             ps->Stop();
 }
 
@@ -76,7 +76,7 @@ void Jetpack::FixedUpdate() {
                            Engine::ForceMode::Impulse);
         }
         for (auto& p : particles)
-            if (Engine::ParticleSystem* ps = p.get(); ps && !ps->isPlaying())
+            if (Engine::Render::ParticleSystem* ps = p.get(); ps && !ps->isPlaying())
                 ps->Play();
         if (Engine::AudioSource* s = jetpackSound.get(); s && !s->isPlaying())
             s->Play();

@@ -9,9 +9,11 @@
 
 namespace Engine {
 class AudioSource;
-class ParticleSystem;
 class Rigidbody;
 }  // namespace Engine
+namespace Engine::Render {
+class ParticleSystem;
+}
 
 namespace Quorvale::Game {
 
@@ -37,7 +39,7 @@ public:
     Engine::Ref<Engine::AudioSource> jetpackSound;
     Engine::ForceMode mode = Engine::ForceMode::Acceleration;
     float force = 15;
-    std::vector<Engine::Ref<Engine::ParticleSystem>> particles;
+    std::vector<Engine::Ref<Engine::Render::ParticleSystem>> particles;
 
     Engine::Ref<Engine::Rigidbody> rb;
     Engine::Ref<Character> character;

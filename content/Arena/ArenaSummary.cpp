@@ -1,0 +1,35 @@
+#include "content/Arena/ArenaSummary.h"
+
+#include <algorithm>
+
+#include "content/Arena/TargetDummy.h"
+#include "game/Game/Character.h"
+#include "game/Game/CharacterStats.h"
+
+namespace Content::Arena {
+
+void AddSummary(nlohmann::json& out) {
+    if (!Engine::Runtime::HasCurrent())
+        return;
+    if (auto* pig = Engine::FindObjectOfType<Quorvale::Game::Character>()) {
+        const Engine::Vector3 p = pig->transform()->position();
+        const Engine::Vector3 e = pig->transform()->eulerAngles();
+        auto* stats = pig->GetComponent<Quorvale::Game::CharacterStats>();
+        out["pig"] = {{"position", {p.x, p.y, p.z}},
+                      {"rotation", {e.x, e.y, e.z}},
+                      {"health", stats ? stats->Health() : 0.0f},
+                      {"grounded", pig->grounded}};
+    }
+    auto dummies = Engine::FindObjectsOfType<TargetDummy>();
+    if (dummies.empty())
+        return;
+    std::sort(dummies.begin(), dummies.end(), [](const TargetDummy* a, const TargetDummy* b) {
+        return a->gameObject()->name() < b->gameObject()->name();
+    });
+    nlohmann::json list = nlohmann::json::array();
+    for (const TargetDummy* d : dummies)
+        list.push_back({{"name", d->gameObject()->name()}, {"health", d->health}});
+    out["dummies"] = list;
+}
+
+}  // namespace Content::Arena
