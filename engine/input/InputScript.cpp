@@ -43,7 +43,11 @@ bool ToInt(std::string_view s, int& out) {
 }
 
 void Skip(int line, const std::string& why, std::string_view text, int& skipped) {
+    // Only printable ASCII goes into the log; anything else shows as '?'.
     std::string shown(text.substr(0, 80));
+    for (char& ch : shown)
+        if (static_cast<unsigned char>(ch) < 0x20 || static_cast<unsigned char>(ch) > 0x7e)
+            ch = '?';
     Log::Warning("Input script line " + std::to_string(line) + ": " + why + " in '" + shown +
                  "'; skipped");
     ++skipped;
