@@ -157,7 +157,6 @@ private:
     GLuint whiteTex_ = 0;
     int targetW_ = 0, targetH_ = 0;
     bool resolved_ = false;
-    bool firstScene_ = true;
     bool haveFrame_ = false;
     int listener_ = 0;
     std::vector<std::uint64_t> dead_;
@@ -454,7 +453,6 @@ void GlRenderer::BeginFrame(int width, int height) {
         samples = 0;
     EnsureTargets(width_, height_, samples);
     resolved_ = false;
-    firstScene_ = true;
     BindOutput();
     glViewport(0, 0, width_, height_);
     glDepthMask(GL_TRUE);
@@ -713,9 +711,11 @@ void GlRenderer::DrawScene(const SceneView& view) {
         Log::Warning("Renderer: DrawScene after DrawUi in one frame is drawn under nothing");
         return;
     }
-    const float aspect = static_cast<float>(width_) / static_cast<float>(height_);
+    const Rect px = ViewportPixels(view.viewport);
+    if (px.width < 1 || px.height < 1)
+        return;
     const QualitySettings& q = GetQualitySettings(quality_);
-    BuildFrameBatches(view, q, aspect, batches_);
+    BuildFrameBatches(view, q, px.width / px.height, batches_);
     FrameBatches& fb = batches_;
     stats_.visibleItems += fb.visibleItems;
     stats_.culledItems += fb.culledItems;
@@ -732,10 +732,24 @@ void GlRenderer::DrawScene(const SceneView& view) {
         DrawShadowPass(fb);
 
     BindOutput();
-    glViewport(0, 0, width_, height_);
+    // GL counts rows from the bottom.
+    const GLint vx = static_cast<GLint>(px.x), vw = static_cast<GLint>(px.width),
+                vh = static_cast<GLint>(px.height);
+    const GLint vy = height_ - static_cast<GLint>(px.y) - vh;
+    glViewport(vx, vy, vw, vh);
+    const bool partial = vx != 0 || vy != 0 || vw != width_ || vh != height_;
+    if (partial) {
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(vx, vy, vw, vh);
+    }
     glDepthMask(GL_TRUE);
-    if (!firstScene_)
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    if (view.clear == ClearMode::SolidColor) {
+        glClearColor(view.background.r, view.background.g, view.background.b, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    } else {
         glClear(GL_DEPTH_BUFFER_BIT);
+    }
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glFrontFace(GL_CW);  // the view matrix mirrors Z, so counter-clockwise faces arrive clockwise
@@ -780,7 +794,7 @@ void GlRenderer::DrawScene(const SceneView& view) {
 
     glDisable(GL_BLEND);
     DrawBatches(fb.opaque, lit_, true);
-    if (firstScene_)
+    if (view.clear == ClearMode::Sky)
         DrawSky(view, fb);
 
     // Transparent surfaces, then particles, then billboards and text; none write depth.
@@ -793,8 +807,8 @@ void GlRenderer::DrawScene(const SceneView& view) {
 
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
+    glDisable(GL_SCISSOR_TEST);
     glBindVertexArray(0);
-    firstScene_ = false;
 }
 
 void GlRenderer::Resolve() {

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cmath>
 
 #include "engine/render/Renderer.h"
 
@@ -16,8 +17,8 @@ public:
         stats_ = {};
     }
     void DrawScene(const SceneView& view) override {
-        BuildFrameBatches(view, GetQualitySettings(quality_),
-                          static_cast<float>(width_) / static_cast<float>(height_), batches_);
+        BuildFrameBatches(view, GetQualitySettings(quality_), ViewportAspect(view.viewport),
+                          batches_);
         stats_.visibleItems += batches_.visibleItems;
         stats_.culledItems += batches_.culledItems;
         stats_.shadowCasters += batches_.shadowItems;

@@ -2,36 +2,69 @@
 
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/render/ComponentRegistry.h"
+#include "engine/render/Quality.h"
 
-namespace Engine {
+namespace Engine::Render {
 
-void ParticleSystem::Play() {
-    if (!applied_) {
-        emitter_.SetSettings(settings);
-        applied_ = true;
-    }
-    emitter_.Play();
+ParticleSystem::~ParticleSystem() {
+    ComponentRegistry<ParticleSystem>::Remove(slot_);
 }
 
-void ParticleSystem::Stop(bool clear) {
-    emitter_.Stop(clear);
+ParticleEmitter& ParticleSystem::Emitter() {
+    if (!emitter_) {
+        const auto s = seed ? seed : static_cast<std::uint32_t>(GetInstanceID()) * 2654435761u;
+        emitter_ = std::make_unique<ParticleEmitter>(settings_, s);
+    }
+    return *emitter_;
+}
+
+void ParticleSystem::SetSettings(const ParticleSettings& s) {
+    settings_ = s;
+    if (emitter_)
+        emitter_->SetSettings(s);
+}
+
+void ParticleSystem::Awake() {
+    Emitter();
 }
 
 void ParticleSystem::OnEnable() {
-    emitter_.SetSettings(settings);
-    applied_ = true;
-    if (playOnEnable)
-        emitter_.Play();
+    ComponentRegistry<ParticleSystem>::Add(this, slot_);
+    if (playOnAwake)
+        Play();
 }
 
 void ParticleSystem::OnDisable() {
-    emitter_.Stop(true);
+    ComponentRegistry<ParticleSystem>::Remove(slot_);
+    Emitter().Stop(true);
 }
 
-void ParticleSystem::LateUpdate() {
-    if (!emitter_.IsAlive())
-        return;
-    emitter_.Simulate(Time::deltaTime(), transform()->localToWorldMatrix());
+void ParticleSystem::Play() {
+    Emitter().Stop(true);
+    Emitter().Play();
+}
+void ParticleSystem::Stop(bool clear) {
+    Emitter().Stop(clear);
+}
+void ParticleSystem::Emit(int count) {
+    Emitter().Emit(count);
+}
+bool ParticleSystem::isPlaying() const {
+    return emitter_ && emitter_->IsEmitting();
+}
+bool ParticleSystem::IsAlive() const {
+    return emitter_ && emitter_->IsAlive();
+}
+int ParticleSystem::particleCount() const {
+    return emitter_ ? static_cast<int>(emitter_->Particles().size()) : 0;
 }
 
-}  // namespace Engine
+void ParticleSystem::Update() {
+    ParticleEmitter& e = Emitter();
+    e.SetDensity(GetQualitySettings(CurrentQuality()).particleDensity);
+    e.Simulate(useUnscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime(),
+               transform()->localToWorldMatrix());
+}
+
+}  // namespace Engine::Render

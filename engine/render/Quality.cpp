@@ -42,6 +42,17 @@ const QualitySettings& GetQualitySettings(QualityLevel level) {
 
 namespace Engine::Render {
 
+namespace {
+QualityLevel g_current = QualityLevel::Medium;
+}  // namespace
+
+QualityLevel CurrentQuality() {
+    return g_current;
+}
+void SetCurrentQuality(QualityLevel level) {
+    g_current = QualityFromIndex(static_cast<int>(level));
+}
+
 void SetQualitySettings(QualityLevel level, const QualitySettings& settings) {
     QualitySettings s = settings;
     s.shadowMapSize = std::clamp(s.shadowMapSize, 256, 8192);

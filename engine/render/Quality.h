@@ -23,6 +23,10 @@ std::optional<QualityLevel> QualityFromName(std::string_view name);
 // Stored indices may be stale or hand-edited: out-of-range values clamp to the nearest level.
 QualityLevel QualityFromIndex(int index);
 const QualitySettings& GetQualitySettings(QualityLevel level);
+// The level in use, shared by the render system and the settings menu (default Medium).
+QualityLevel CurrentQuality();
+void SetCurrentQuality(QualityLevel level);
+
 // Lets a game tune a level (values are clamped to sane ranges).
 void SetQualitySettings(QualityLevel level, const QualitySettings& settings);
 

@@ -2,8 +2,9 @@
 // The renderer interface and its two back ends: GL ES 3 (window or hidden window for
 // off-screen work) and null (headless: culls and counts, draws nothing).
 //
-// A frame: BeginFrame(width, height), any number of DrawScene() calls (each clears depth;
-// the first also draws the sky), DrawUi(), EndFrame() (presents to the window, if any).
+// A frame: BeginFrame(width, height) clears to black, then any number of DrawScene() calls
+// (one per camera, each clearing its viewport as its ClearMode says), DrawUi(), EndFrame()
+// (presents to the window, if any).
 // ReadPixels() returns the last finished frame.
 #include <memory>
 
@@ -52,6 +53,9 @@ public:
     const RenderStats& Stats() const { return stats_; }
     int Width() const { return width_; }
     int Height() const { return height_; }
+    // Pixel rectangle of a normalized viewport in the current frame (origin top-left).
+    Rect ViewportPixels(const Rect& normalized) const;
+    float ViewportAspect(const Rect& normalized) const;
 
 protected:
     QualityLevel quality_ = QualityLevel::Medium;

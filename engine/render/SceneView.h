@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/render/Camera.h"
+#include "engine/render/CameraView.h"
 #include "engine/render/Font.h"
 #include "engine/render/Lighting.h"
 #include "engine/render/Material.h"
@@ -53,8 +53,18 @@ struct ParticleDraw {
     int layer = 0;
 };
 
+// How a camera starts its part of the frame.
+enum class ClearMode {
+    Sky,         // clear depth, draw the sky gradient behind everything
+    SolidColor,  // clear to the background colour
+    DepthOnly,   // keep what earlier cameras drew (overlays)
+};
+
 struct SceneView {
     CameraView camera;
+    Rect viewport{0, 0, 1, 1};  // normalized, origin top-left
+    ClearMode clear = ClearMode::Sky;
+    Color background = Color::Black();
     Environment environment;
     bool hasSun = true;
     DirectionalLight sun;

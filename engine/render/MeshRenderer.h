@@ -1,0 +1,29 @@
+#pragma once
+// Draws a mesh with a material at its object's transform. Objects sharing mesh and material
+// are instanced together; `color` tints one object without a material of its own.
+#include "engine/core/Component.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+
+namespace Engine::Render {
+
+class MeshRenderer : public Component {
+public:
+    MeshRenderer() = default;
+    MeshRenderer(MeshPtr mesh, MaterialPtr material)
+        : mesh(std::move(mesh)), material(std::move(material)) {}
+    ~MeshRenderer() override;
+
+    MeshPtr mesh;
+    MaterialPtr material;  // null: plain white
+    Color color = Color::White();
+    bool castShadows = true;
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    int slot_ = -1;
+};
+
+}  // namespace Engine::Render

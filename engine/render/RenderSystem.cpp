@@ -1,0 +1,173 @@
+#include "engine/render/RenderSystem.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/ComponentRegistry.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/TextMesh.h"
+
+namespace Engine::Render {
+
+RenderSystem::RenderSystem(std::unique_ptr<Renderer> renderer, std::unique_ptr<Window> window)
+    : window_(std::move(window)), renderer_(std::move(renderer)) {
+    if (!renderer_)
+        renderer_ = CreateNullRenderer();
+}
+
+RenderSystem::~RenderSystem() {
+    renderer_.reset();  // needs the window's context, so it goes first
+    window_.reset();
+}
+
+void RenderSystem::SetFrameSize(int width, int height) {
+    width_ = std::clamp(width, 1, 8192);
+    height_ = std::clamp(height, 1, 8192);
+}
+
+void RenderSystem::CollectScene(SceneView& view) {
+    view.ClearDraws();
+    if (const RenderSettings* rs = RenderSettings::Current())
+        view.environment = rs->environment;
+    else
+        view.environment = Environment{};
+
+    // The brightest directional light is the sun.
+    view.hasSun = false;
+    const Light* sun = nullptr;
+    for (const Light* l : ComponentRegistry<Light>::All()) {
+        if (l->type == Light::Type::Directional) {
+            if (!sun || l->intensity > sun->intensity)
+                sun = l;
+        } else if (l->intensity > 0 && l->range > 0) {
+            view.pointLights.push_back(
+                {l->transform()->position(), l->color, l->intensity, l->range});
+        }
+    }
+    if (sun) {
+        view.hasSun = true;
+        view.sun.direction = sun->transform()->forward();
+        view.sun.color = sun->color;
+        view.sun.intensity = sun->intensity;
+        view.sun.castShadows = sun->shadows;
+        view.sun.shadowStrength = sun->shadowStrength;
+    }
+
+    const auto& renderers = ComponentRegistry<MeshRenderer>::All();
+    view.items.reserve(renderers.size());
+    for (const MeshRenderer* r : renderers) {
+        if (!r->mesh)
+            continue;
+        DrawItem d;
+        d.mesh = r->mesh.get();
+        d.material = r->material.get();
+        d.model = r->transform()->localToWorldMatrix();
+        d.tint = r->color;
+        d.layer = r->gameObject()->layer();
+        d.castShadows = r->castShadows;
+        view.items.push_back(d);
+    }
+    for (const ParticleSystem* p : ComponentRegistry<ParticleSystem>::All())
+        if (p->emitter())
+            view.particles.push_back({p->emitter(), p->gameObject()->layer()});
+    for (const TextMesh* t : ComponentRegistry<TextMesh>::All()) {
+        if (t->text.empty())
+            continue;
+        TextItem item;
+        item.text = t->text;
+        item.font = t->ResolvedFont();
+        item.model = t->transform()->localToWorldMatrix();
+        item.height = t->characterSize;
+        item.color = t->color;
+        item.align = t->alignment;
+        item.anchor = t->anchor;
+        item.billboard = t->billboard;
+        item.layer = t->gameObject()->layer();
+        if (item.font)
+            view.texts.push_back(std::move(item));
+    }
+    for (const BillboardRenderer* b : ComponentRegistry<BillboardRenderer>::All()) {
+        BillboardItem item;
+        item.position = b->transform()->position();
+        const Vector3 s = b->transform()->lossyScale();
+        item.size = {b->size.x * std::fabs(s.x), b->size.y * std::fabs(s.y)};
+        item.color = b->color;
+        item.texture = b->texture.get();
+        item.uv = b->uv;
+        item.additive = b->additive;
+        item.layer = b->gameObject()->layer();
+        view.billboards.push_back(item);
+    }
+}
+
+void RenderSystem::LateFrame() {
+    int w = width_, h = height_;
+    if (window_ && window_->Visible()) {
+        w = window_->FramebufferWidth();
+        h = window_->FramebufferHeight();
+        if (w <= 0 || h <= 0)
+            return;  // minimised: nothing to draw into
+    }
+    SetOutputSize(w, h);
+    renderer_->SetQuality(CurrentQuality());
+    renderer_->BeginFrame(w, h);
+
+    const std::vector<Camera*> cameras = Camera::allCameras();
+    if (cameras.empty() && !warnedNoCamera_) {
+        warnedNoCamera_ = true;
+        Log::Warning("Render: no camera in the loaded scenes; only the UI is drawn");
+    }
+    if (!cameras.empty()) {
+        CollectScene(view_);
+        for (const Camera* cam : cameras) {
+            view_.camera = cam->View();
+            view_.viewport = cam->rect;
+            view_.clear = cam->clearFlags;
+            view_.background = cam->backgroundColor;
+            renderer_->DrawScene(view_);
+        }
+        // Keep the first camera in lastView for tools.
+        view_.camera = cameras.front()->View();
+        view_.viewport = cameras.front()->rect;
+    }
+    if (uiSource_)
+        if (const UiDrawList* ui = uiSource_())
+            renderer_->DrawUi(*ui);
+    renderer_->EndFrame();
+    ++frames_;
+
+    if (!screenshotTaken_ && screenshotFrame_ > 0 && frames_ >= screenshotFrame_) {
+        screenshotTaken_ = true;
+        screenshotSaved_ = SaveScreenshot(screenshotPath_);
+    }
+}
+
+void RenderSystem::RequestScreenshot(const std::string& path, long frame) {
+    screenshotPath_ = path;
+    screenshotFrame_ = std::max(1L, frame);
+    screenshotTaken_ = false;
+    screenshotSaved_ = false;
+}
+
+bool RenderSystem::SaveScreenshot(const std::string& path) {
+    Image img;
+    if (!renderer_->ReadPixels(img)) {
+        Log::Error(renderer_->Backend() == RendererBackend::Null
+                       ? "Screenshot: no GL renderer (needs a display; run under xvfb-run)"
+                       : "Screenshot: no frame rendered yet");
+        return false;
+    }
+    if (!SavePng(img, path))
+        return false;
+    Log::Info("Screenshot: wrote " + path);
+    return true;
+}
+
+}  // namespace Engine::Render

@@ -1,0 +1,60 @@
+#pragma once
+// Runtime-wide render service: after LateUpdate (and after the UI built its draw list) it
+// collects cameras, lights, mesh renderers, particles, texts and billboards of the loaded
+// scenes, draws one view per camera, the UI over them, and presents. Owns the renderer and,
+// when there is one, the window.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/core/SceneSystem.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Window.h"
+
+namespace Engine::Render {
+
+class RenderSystem final : public SceneSystem {
+public:
+    static constexpr int kOrder = 900;  // after the UI (-900), animation and tweens
+    RenderSystem(std::unique_ptr<Renderer> renderer, std::unique_ptr<Window> window = nullptr);
+    ~RenderSystem() override;
+
+    int Order() const override { return kOrder; }
+    void LateFrame() override;
+
+    Renderer& renderer() { return *renderer_; }
+    Window* window() { return window_.get(); }
+    // Frame size when there is no visible window (hidden-window and null back ends).
+    void SetFrameSize(int width, int height);
+    // Supplies the UI draw list each frame (the UI module's list); may return nullptr.
+    void SetUiSource(std::function<const UiDrawList*()> source) { uiSource_ = std::move(source); }
+
+    // Writes the frame rendered as number `frame` (1 = the first) to a PNG.
+    void RequestScreenshot(const std::string& path, long frame);
+    // Writes the last rendered frame now; false (logged) without GL or before any frame.
+    bool SaveScreenshot(const std::string& path);
+    bool screenshotTaken() const { return screenshotTaken_; }
+    bool screenshotSaved() const { return screenshotSaved_; }
+
+    long framesRendered() const { return frames_; }
+    // The view built for the first camera last frame (for tests and tools).
+    const SceneView& lastView() const { return view_; }
+
+    // Fills a view with the scene content (not the camera); shared with tools and tests.
+    static void CollectScene(SceneView& view);
+
+private:
+    std::unique_ptr<Window> window_;
+    std::unique_ptr<Renderer> renderer_;
+    int width_ = 1280, height_ = 720;
+    std::function<const UiDrawList*()> uiSource_;
+    SceneView view_;
+    long frames_ = 0;
+    std::string screenshotPath_;
+    long screenshotFrame_ = -1;
+    bool screenshotTaken_ = false;
+    bool screenshotSaved_ = false;
+    bool warnedNoCamera_ = false;
+};
+
+}  // namespace Engine::Render

@@ -1,0 +1,304 @@
+// Render components on the runtime, headless (null renderer): what the render system
+// collects each frame, cameras, lights, particles on game time, world text, the follow
+// camera and screenshots without GL.
+#include <gtest/gtest.h>
+
+#include "engine/render/Camera.h"
+#include "engine/render/FollowCamera.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/TextMesh.h"
+#include "support/TestRuntime.h"
+
+using namespace Engine;
+using namespace Engine::Render;
+
+namespace {
+
+class RenderComponents : public TestSupport::RuntimeTest {
+protected:
+    void SetUp() override {
+        RuntimeTest::SetUp();
+        system = runtime->AddSystem<RenderSystem>(CreateNullRenderer());
+        system->SetFrameSize(1280, 720);
+        box = MakeBox();
+        mat = MakeMaterial(Color::Red());
+    }
+    void Frame(float dt = 1.0f / 60.0f) { runtime->Tick(dt); }
+
+    Camera* AddCamera(Vector3 pos, float depth = 0, const std::string& tag = "Untagged") {
+        auto* go = GameObject::Create("Camera");
+        go->SetTag(tag);
+        go->transform()->SetPosition(pos);
+        auto* cam = go->AddComponent<Camera>();
+        cam->depth = depth;
+        return cam;
+    }
+    MeshRenderer* AddProp(Vector3 pos, const std::string& name = "Prop") {
+        auto* go = GameObject::Create(name);
+        go->transform()->SetPosition(pos);
+        return go->AddComponent<MeshRenderer>(box, mat);
+    }
+
+    RenderSystem* system = nullptr;
+    MeshPtr box;
+    MaterialPtr mat;
+};
+
+}  // namespace
+
+TEST_F(RenderComponents, OnlyEnabledRenderersOnActiveObjectsAreDrawn) {
+    AddCamera({0, 0, -10});
+    auto* a = AddProp({0, 0, 0}, "A");
+    auto* b = AddProp({1, 0, 0}, "B");
+    auto* c = AddProp({-1, 0, 0}, "C");
+    auto* child = GameObject::Create("Child");
+    child->transform()->SetParent(c->transform(), false);
+    child->transform()->SetLocalPosition({0, 2, 0});
+    child->AddComponent<MeshRenderer>(box, mat)->color = Color::Green();
+    child->SetLayer(9);
+    Frame();
+    EXPECT_EQ(system->lastView().items.size(), 4u);
+    EXPECT_EQ(system->renderer().Stats().visibleItems, 4);
+
+    b->SetEnabled(false);
+    c->gameObject()->SetActive(false);  // takes its child along
+    Frame();
+    ASSERT_EQ(system->lastView().items.size(), 1u);
+    EXPECT_EQ(system->lastView().items[0].mesh, box.get());
+
+    c->gameObject()->SetActive(true);
+    Object::Destroy(a->gameObject());
+    Frame();  // destroy lands at the end of this frame
+    Frame();
+    ASSERT_EQ(system->lastView().items.size(), 2u);
+    // The child is drawn at its world position with its tint and layer.
+    const DrawItem* drawnChild = nullptr;
+    for (const auto& d : system->lastView().items)
+        if (d.layer == 9)
+            drawnChild = &d;
+    ASSERT_NE(drawnChild, nullptr);
+    EXPECT_EQ(Vector3(drawnChild->model[3]), Vector3(-1, 2, 0));
+    EXPECT_EQ(drawnChild->tint, Color::Green());
+}
+
+TEST_F(RenderComponents, CamerasRenderByDepthAndMainPrefersTheTaggedOne) {
+    EXPECT_EQ(Camera::main(), nullptr);
+    auto* overlay = AddCamera({0, 0, 0}, 5);
+    auto* first = AddCamera({0, 0, 0}, -1);
+    EXPECT_EQ(Camera::main(), first);
+    auto* tagged = AddCamera({0, 0, 0}, 2, "MainCamera");
+    EXPECT_EQ(Camera::main(), tagged);
+    const auto all = Camera::allCameras();
+    EXPECT_EQ(all, (std::vector<Camera*>{first, tagged, overlay}));
+    tagged->SetEnabled(false);
+    EXPECT_EQ(Camera::main(), first);
+}
+
+TEST_F(RenderComponents, CameraViewFollowsItsTransformAndMapsToTheOutput) {
+    auto* cam = AddCamera({0, 2, -10});
+    cam->transform()->SetRotation(Euler(0, 0, 0));
+    Frame();
+    const CameraView v = system->lastView().camera;
+    EXPECT_EQ(v.position, Vector3(0, 2, -10));
+    const Vector3 s = cam->WorldToScreenPoint({0, 2, 0});
+    EXPECT_NEAR(s.x, 640, 0.01f);
+    EXPECT_NEAR(s.y, 360, 0.01f);
+    EXPECT_NEAR(s.z, 10, 1e-4f);
+    // A camera on the right half of the screen maps into that half.
+    cam->rect = {0.5f, 0, 0.5f, 1};
+    EXPECT_NEAR(cam->WorldToScreenPoint({0, 2, 0}).x, 960, 0.01f);
+    const Ray r = cam->ScreenPointToRay({960, 360});
+    EXPECT_NEAR(r.direction.z, 1, 1e-4f);
+}
+
+TEST_F(RenderComponents, BrightestDirectionalLightIsTheSunPointLightsAreCollected) {
+    AddCamera({0, 0, -10});
+    auto* dim = GameObject::Create("Dim")->AddComponent<Light>();
+    dim->intensity = 0.2f;
+    auto* sunGo = GameObject::Create("Sun");
+    sunGo->transform()->SetRotation(Euler(90, 0, 0));  // pointing straight down
+    auto* sun = sunGo->AddComponent<Light>();
+    sun->intensity = 1.2f;
+    sun->shadowStrength = 0.5f;
+    auto* siren = GameObject::Create("Siren");
+    siren->transform()->SetPosition({3, 1, 0});
+    auto* point = siren->AddComponent<Light>();
+    point->type = Light::Type::Point;
+    point->color = Color::Red();
+    point->range = 6;
+    Frame();
+    const SceneView& v = system->lastView();
+    ASSERT_TRUE(v.hasSun);
+    EXPECT_NEAR(v.sun.direction.y, -1, 1e-5f);
+    EXPECT_EQ(v.sun.intensity, 1.2f);
+    EXPECT_EQ(v.sun.shadowStrength, 0.5f);
+    ASSERT_EQ(v.pointLights.size(), 1u);
+    EXPECT_EQ(v.pointLights[0].position, Vector3(3, 1, 0));
+    EXPECT_EQ(v.pointLights[0].range, 6);
+
+    sun->SetEnabled(false);
+    dim->SetEnabled(false);
+    Frame();
+    EXPECT_FALSE(system->lastView().hasSun);
+}
+
+TEST_F(RenderComponents, ParticlesRunOnGameTimeFreezeWhenPausedAndRestartFromThePool) {
+    AddCamera({0, 0, -10});
+    auto* go = GameObject::Create("Fire");
+    auto* ps = go->AddComponent<ParticleSystem>(ParticlePresets::Flames());
+    EXPECT_TRUE(ps->isPlaying());
+    for (int i = 0; i < 30; ++i)
+        Frame();
+    const int count = ps->particleCount();
+    EXPECT_GT(count, 5);
+    EXPECT_EQ(system->lastView().particles.size(), 1u);
+
+    Time::SetTimeScale(0);
+    std::vector<Vector3> before;
+    for (const auto& p : ps->emitter()->Particles())
+        before.push_back(p.position);
+    for (int i = 0; i < 10; ++i)
+        Frame();
+    ASSERT_EQ(ps->particleCount(), count);
+    for (std::size_t i = 0; i < before.size(); ++i)
+        EXPECT_EQ(ps->emitter()->Particles()[i].position, before[i]);
+    Time::SetTimeScale(1);
+
+    go->SetActive(false);  // back to the pool
+    EXPECT_EQ(ps->particleCount(), 0);
+    Frame();
+    EXPECT_TRUE(system->lastView().particles.empty());
+    go->SetActive(true);  // taken again: plays from the start
+    EXPECT_TRUE(ps->isPlaying());
+    for (int i = 0; i < 5; ++i)
+        Frame();
+    EXPECT_GT(ps->particleCount(), 0);
+    EXPECT_LT(ps->particleCount(), count);
+}
+
+TEST_F(RenderComponents, TextMeshesAreCollectedWithTheDefaultFontAndEmptyOnesSkipped) {
+    AddCamera({0, 0, -10});
+    auto* go = GameObject::Create("Label");
+    go->transform()->SetPosition({1, 2, 3});
+    auto* t = go->AddComponent<TextMesh>();
+    t->text = "+15";
+    t->characterSize = 0.7f;
+    auto* empty = GameObject::Create("Empty")->AddComponent<TextMesh>();
+    (void)empty;
+    Frame();
+    ASSERT_EQ(system->lastView().texts.size(), 1u);
+    const TextItem& item = system->lastView().texts[0];
+    EXPECT_EQ(item.text, "+15");
+    EXPECT_EQ(item.font, Font::Default().get());
+    EXPECT_EQ(item.height, 0.7f);
+    EXPECT_EQ(Vector3(item.model[3]), Vector3(1, 2, 3));
+}
+
+TEST_F(RenderComponents, LatestEnabledRenderSettingsWinAndDisablingFallsBack) {
+    AddCamera({0, 0, -10});
+    auto* day = GameObject::Create("Day")->AddComponent<RenderSettings>();
+    day->environment.fogEnd = 111;
+    auto* night = GameObject::Create("Night")->AddComponent<RenderSettings>();
+    night->environment.fogEnd = 222;
+    Frame();
+    EXPECT_EQ(system->lastView().environment.fogEnd, 222);
+    night->SetEnabled(false);
+    Frame();
+    EXPECT_EQ(system->lastView().environment.fogEnd, 111);
+    day->SetEnabled(false);
+    Frame();
+    EXPECT_EQ(system->lastView().environment.fogEnd, Environment{}.fogEnd);
+}
+
+TEST_F(RenderComponents, FollowCameraSnapsAtStartThenSmoothlyConverges) {
+    auto* target = GameObject::Create("Pig");
+    auto* camGo = GameObject::Create("Cam");
+    auto* follow = camGo->AddComponent<FollowCamera>();
+    follow->target = target->transform();
+    follow->offset = {0, 5, -8};
+    Frame();
+    EXPECT_NEAR(glm::distance(camGo->transform()->position(), Vector3(0, 5, -8)), 0, 1e-4f);
+    // Looking at the target's look point.
+    const Vector3 look = Normalized(Vector3(0, 1, 0) - Vector3(0, 5, -8));
+    EXPECT_GT(glm::dot(camGo->transform()->forward(), look), 0.9999f);
+
+    target->transform()->SetPosition({10, 0, 0});
+    Frame();
+    const float afterOne = glm::distance(camGo->transform()->position(), Vector3(10, 5, -8));
+    EXPECT_GT(afterOne, 1.0f);  // smoothed: not there yet
+    EXPECT_LT(afterOne, 10.0f);
+    for (int i = 0; i < 120; ++i)
+        Frame();
+    EXPECT_NEAR(glm::distance(camGo->transform()->position(), Vector3(10, 5, -8)), 0, 1e-3f);
+
+    // The offset turns with the target's heading: facing +X puts the camera at -X.
+    target->transform()->SetRotation(Euler(0, 90, 0));
+    follow->SnapToTarget();
+    EXPECT_NEAR(camGo->transform()->position().x, 10 - 8, 1e-3f);
+    EXPECT_NEAR(camGo->transform()->position().z, 0, 1e-3f);
+}
+
+TEST_F(RenderComponents, FollowCameraSmoothingDoesNotDependOnFrameRate) {
+    auto run = [&](float dt, int steps) {
+        auto* target = GameObject::Create("T");
+        auto* camGo = GameObject::Create("C");
+        auto* follow = camGo->AddComponent<FollowCamera>();
+        follow->target = target->transform();
+        Frame();
+        target->transform()->SetPosition({20, 0, 0});
+        for (int i = 0; i < steps; ++i)
+            Frame(dt);
+        const Vector3 p = camGo->transform()->position();
+        Object::Destroy(target);
+        Object::Destroy(camGo);
+        Frame();
+        return p;
+    };
+    const Vector3 fast = run(1.0f / 120.0f, 60);
+    const Vector3 slow = run(1.0f / 30.0f, 15);
+    EXPECT_NEAR(glm::distance(fast, slow), 0, 0.01f);
+}
+
+TEST_F(RenderComponents, FollowCameraWithoutOrAfterLosingItsTargetStaysPut) {
+    auto* camGo = GameObject::Create("Cam");
+    camGo->transform()->SetPosition({1, 2, 3});
+    auto* follow = camGo->AddComponent<FollowCamera>();
+    Frame();
+    EXPECT_EQ(camGo->transform()->position(), Vector3(1, 2, 3));
+    auto* target = GameObject::Create("T");
+    follow->target = target->transform();
+    Object::Destroy(target);
+    Frame();
+    Frame();
+    EXPECT_FALSE(follow->target);
+    EXPECT_TRUE(IsFinite(camGo->transform()->position()));
+}
+
+TEST_F(RenderComponents, ScreenshotsWithoutGlFailWithAClearMessage) {
+    AddCamera({0, 0, -10});
+    LogCapture log;
+    system->RequestScreenshot(tempDir + "/shot.png", 2);
+    Frame();
+    EXPECT_FALSE(system->screenshotTaken());
+    Frame();
+    EXPECT_TRUE(system->screenshotTaken());
+    EXPECT_FALSE(system->screenshotSaved());
+    EXPECT_TRUE(log.Contains("xvfb-run"));
+    EXPECT_FALSE(std::filesystem::exists(tempDir + "/shot.png"));
+    EXPECT_EQ(system->framesRendered(), 2);
+}
+
+TEST_F(RenderComponents, QualityFollowsTheSharedCurrentLevel) {
+    AddCamera({0, 0, -10});
+    SetCurrentQuality(QualityLevel::Low);
+    Frame();
+    EXPECT_EQ(system->renderer().Quality(), QualityLevel::Low);
+    SetCurrentQuality(QualityLevel::High);
+    Frame();
+    EXPECT_EQ(system->renderer().Quality(), QualityLevel::High);
+    SetCurrentQuality(QualityLevel::Medium);
+}
