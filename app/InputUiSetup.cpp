@@ -1,0 +1,20 @@
+#include "app/InputUiSetup.h"
+
+#include "engine/core/Runtime.h"
+#include "engine/input/InputSystem.h"
+#include "engine/ui/WindowInput.h"
+
+namespace App {
+
+bool SetUpInputAndUi(Engine::Runtime& runtime, const RunOptions& options) {
+    Engine::UI::InstallSystems(runtime);
+    if (options.inputScript.empty())
+        return true;
+    return runtime.GetSystem<Engine::InputSystem>()->LoadScript(options.inputScript);
+}
+
+void AttachWindowInput(Engine::Runtime& runtime, Engine::Render::Window& window) {
+    Engine::UI::AttachWindow(runtime, window);
+}
+
+}  // namespace App

@@ -1,0 +1,23 @@
+#pragma once
+// Start-up of the runtime's input and UI: systems, input script, window devices.
+#include "app/RunOptions.h"
+
+namespace Engine {
+class Runtime;
+namespace Render {
+class Window;
+}
+}  // namespace Engine
+
+namespace App {
+
+// Adds the input, tween and UI systems to the runtime and starts the --input-script file
+// when one is given. False when the script cannot be read (logged; the run goes on without
+// scripted input). Call right after creating the runtime, before the first scene loads.
+bool SetUpInputAndUi(Engine::Runtime& runtime, const RunOptions& options);
+
+// Windowed runs: poll this window's keyboard, mouse and gamepads every frame and size the
+// UI to its framebuffer. Call after SetUpInputAndUi; the window must outlive the runtime.
+void AttachWindowInput(Engine::Runtime& runtime, Engine::Render::Window& window);
+
+}  // namespace App
