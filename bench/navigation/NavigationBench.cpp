@@ -1,0 +1,120 @@
+// Navigation figures: the mesh build of a 2,000-collider city with and without the disk
+// cache, and one crowd step of 100 agents walking through it.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/navigation/Navigation.h"
+
+namespace {
+
+using namespace Engine;
+
+constexpr int kBlocks = 40;  // 40 x 50 blocks: one ground plus 1,999 buildings
+constexpr int kBlockRows = 50;
+constexpr float kBlock = 12.0f;  // metres per block (building plus street)
+
+// A ground slab and a grid of buildings of varied footprints and heights, with streets.
+NavMeshInput City() {
+    Random::InitState(7);
+    NavMeshInput in;
+    const float w = kBlocks * kBlock, d = kBlockRows * kBlock;
+    in.AddBox({w * 0.5f, -0.5f, d * 0.5f}, {w + 10, 1, d + 10}, NavArea::Walkable);
+    int buildings = 0;
+    for (int z = 0; z < kBlockRows; ++z)
+        for (int x = 0; x < kBlocks && buildings < 1999; ++x, ++buildings) {
+            const Vector3 size(Random::Range(5.0f, 8.0f), Random::Range(4.0f, 20.0f),
+                               Random::Range(5.0f, 8.0f));
+            in.AddBox({(x + 0.5f) * kBlock, size.y * 0.5f, (z + 0.5f) * kBlock}, size,
+                      NavArea::Obstacle);
+        }
+    return in;
+}
+
+std::string BenchDataDir() {
+    const auto dir = std::filesystem::temp_directory_path() / "snout-bench-navigation";
+    std::filesystem::create_directories(dir);
+    return dir.string();
+}
+
+void BM_NavMeshBuild_City_NoCache(benchmark::State& state) {
+    Paths::SetDataDirOverride(BenchDataDir());
+    const NavMeshInput city = City();
+    NavMeshBuildSettings s;
+    s.useCache = false;
+    int polygons = 0;
+    for (auto _ : state) {
+        Runtime rt;
+        NavigationWorld world;
+        world.SetSettings(s);
+        if (!world.Build(city))
+            state.SkipWithError("build failed");
+        polygons = world.lastBuild().polygons;
+    }
+    state.counters["polygons"] = polygons;
+    state.counters["triangles"] = city.triangleCount();
+}
+BENCHMARK(BM_NavMeshBuild_City_NoCache)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_NavMeshBuild_City_CacheHit(benchmark::State& state) {
+    Paths::SetDataDirOverride(BenchDataDir());
+    const NavMeshInput city = City();
+    {
+        NavigationWorld warm;  // writes the entry (or finds it from an earlier run)
+        warm.Build(city);
+    }
+    for (auto _ : state) {
+        NavigationWorld world;
+        if (!world.Build(city) || !world.lastBuild().fromCache)
+            state.SkipWithError("expected a cache hit");
+    }
+}
+BENCHMARK(BM_NavMeshBuild_City_CacheHit)->Unit(benchmark::kMillisecond);
+
+// 100 agents on the city mesh, each sent to a random street corner again when it arrives.
+void BM_Crowd100Agents_Step(benchmark::State& state) {
+    Paths::SetDataDirOverride(BenchDataDir());
+    Runtime rt;
+    NavigationWorld* world = NavigationWorld::Of(*SceneManager::GetActiveScene());
+    if (!world->Build(City())) {
+        state.SkipWithError("build failed");
+        return;
+    }
+    Random::InitState(11);
+    auto corner = [] {
+        // Street crossings lie on the block borders.
+        return Vector3(Random::Range(1, kBlocks) * kBlock, 0,
+                       Random::Range(1, kBlockRows) * kBlock);
+    };
+    std::vector<NavMeshAgent*> agents;
+    for (int i = 0; i < 100; ++i) {
+        // Spread over the middle of the city, within a few blocks of each other.
+        GameObject* go = GameObject::Create("agent" + std::to_string(i));
+        go->transform()->SetPosition(Vector3((15 + i % 10) * kBlock, 0, (20 + i / 10) * kBlock));
+        agents.push_back(go->AddComponent<NavMeshAgent>());
+    }
+    world->Step(0.0f);
+    for (NavMeshAgent* a : agents)
+        a->SetDestination(corner());
+    for (int i = 0; i < 120; ++i)
+        world->Step(1.0f / 60.0f);  // paths found, crowd moving
+    int placed = 0;
+    for (NavMeshAgent* a : agents)
+        placed += a->isOnNavMesh();
+    for (auto _ : state) {
+        world->Step(1.0f / 60.0f);
+        state.PauseTiming();
+        for (NavMeshAgent* a : agents)
+            if (a->hasPath() && a->remainingDistance() < 1.0f)
+                a->SetDestination(corner());
+        state.ResumeTiming();
+    }
+    state.counters["agents_on_mesh"] = placed;
+}
+BENCHMARK(BM_Crowd100Agents_Step)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
