@@ -1,5 +1,7 @@
 #include "engine/physics/BoxCollider.h"
 
+#include <cstdio>
+
 #include "engine/core/Log.h"
 #include "engine/physics/PhysicsInternal.h"
 #include "engine/physics/ShapeTriangles.h"
@@ -10,8 +12,10 @@ Vector3 HalfExtents(const Vector3& size, const Vector3& scale) {
     return glm::abs(size * scale) * 0.5f;
 }
 std::string Vec(const Vector3& v) {
-    return "(" + std::to_string(v.x) + ", " + std::to_string(v.y) + ", " + std::to_string(v.z) +
-           ")";
+    char buf[96];
+    std::snprintf(buf, sizeof buf, "(%g, %g, %g)", static_cast<double>(v.x),
+                  static_cast<double>(v.y), static_cast<double>(v.z));
+    return buf;
 }
 }  // namespace
 

@@ -19,7 +19,7 @@ Collider::~Collider() {
 }
 
 void Collider::OnEnable() {
-    if (Scene* s = gameObject()->scene())
+    if (Scene* s = PhysicsWorld::SceneFor(*gameObject()))
         PhysicsWorld::Of(*s).Register(this);
 }
 

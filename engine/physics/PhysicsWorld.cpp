@@ -7,6 +7,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -73,27 +74,60 @@ PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {
 }
 
 PhysicsWorld::~PhysicsWorld() {
-    // Normally empty: the scene destroys its objects first. Detach whatever is left so that no
-    // component points at this world.
-    for (Collider* c : std::vector<Collider*>(colliders_)) {
-        if (c->object_)
-            RemoveObject(c->object_.get(), false);
-        c->object_.reset();
-        c->shape_.reset();
-        c->world_ = nullptr;
-        c->slot_ = -1;
-        c->attached_ = nullptr;
-    }
-    for (Rigidbody* rb : std::vector<Rigidbody*>(bodies_)) {
+    // The scene destroys its own objects first; what is left belongs to objects kept across
+    // loads. They leave quietly (no trigger exits from a world that is going away) and join
+    // the world of the scene that is now active.
+    pairs_.clear();
+    dirtyColliders_.clear();
+    dirtyBodies_.clear();
+    std::vector<Ref<Collider>> keptColliders;
+    std::vector<Ref<Rigidbody>> keptBodies;
+    for (Rigidbody* rb : bodies_) {
         if (rb->body_)
             RemoveObject(rb->body_.get(), true);
         rb->body_.reset();
         rb->compound_.reset();
         rb->world_ = nullptr;
         rb->slot_ = -1;
+        rb->dirty_ = false;
         rb->solids_.clear();
         rb->followers_.clear();
+        keptBodies.emplace_back(rb);
     }
+    for (Collider* c : colliders_) {
+        if (c->object_)
+            RemoveObject(c->object_.get(), false);
+        c->object_.reset();
+        c->shape_.reset();
+        c->world_ = nullptr;
+        c->slot_ = -1;
+        c->dirty_ = false;
+        c->attached_ = nullptr;
+        c->childIndex_ = -1;
+        keptColliders.emplace_back(c);
+    }
+    bodies_.clear();
+    colliders_.clear();
+    if (!Runtime::HasCurrent())
+        return;
+    for (auto& r : keptBodies)
+        if (Rigidbody* rb = r.get(); rb && rb->isActiveAndEnabled())
+            if (Scene* s = SceneFor(*rb->gameObject()); s && s != impl_->scene)
+                Of(*s).Register(rb);
+    for (auto& r : keptColliders)
+        if (Collider* c = r.get(); c && c->isActiveAndEnabled())
+            if (Scene* s = SceneFor(*c->gameObject()); s && s != impl_->scene)
+                Of(*s).Register(c);
+}
+
+Scene* PhysicsWorld::SceneFor(const GameObject& go) {
+    Scene* s = go.scene();
+    if (Runtime::HasCurrent()) {
+        Runtime& rt = Runtime::Current();
+        if (s == rt.persistentScene() && rt.activeScene())
+            return rt.activeScene();
+    }
+    return s;
 }
 
 PhysicsWorld& PhysicsWorld::Of(Scene& scene) {
@@ -511,7 +545,7 @@ void PhysicsWorld::PreStep(float dt) {
     Scene* own = im.scene;
 
     for (Rigidbody* rb : bodies_) {
-        if (own && rb->gameObject()->scene() != own) {
+        if (own && SceneFor(*rb->gameObject()) != own) {
             movedBodies.push_back(rb);
             continue;
         }
@@ -576,7 +610,7 @@ void PhysicsWorld::PreStep(float dt) {
     }
 
     for (Collider* c : colliders_) {
-        if (own && c->gameObject()->scene() != own) {
+        if (own && SceneFor(*c->gameObject()) != own) {
             movedColliders.push_back(c);
             continue;
         }
@@ -705,6 +739,9 @@ void PhysicsWorld::UpdateTriggers() {
         const PhysicsObjectInfo* ib = InfoOf(m->getBody1());
         if (!ia || !ib || (!ia->trigger && !ib->trigger))
             continue;
+        // Only a compound body can map different points to different colliders.
+        const bool perPoint =
+            (ia->isBody && ia->body->compound_) || (ib->isBody && ib->body->compound_);
         for (int j = 0; j < m->getNumContacts(); ++j) {
             const btManifoldPoint& pt = m->getContactPoint(j);
             if (pt.getDistance() > kTouchDistance)
@@ -726,6 +763,8 @@ void PhysicsWorld::UpdateTriggers() {
                 it->second.seenStep = steps_;
                 stays.push_back(key);
             }
+            if (!perPoint)
+                break;
         }
     }
     std::vector<Pair> exits;
@@ -789,20 +828,18 @@ void PhysicsWorld::Deliver(Collider& to, Collider& other, int kind) {
     GameObject* targets[2] = {to.gameObject(), nullptr};
     if (Rigidbody* rb = to.attached_; rb && rb->gameObject() != to.gameObject())
         targets[1] = rb->gameObject();
-    Ref<Collider> otherRef(&other);
+    const Ref<Collider> otherRef(&other);
     for (GameObject* go : targets) {
         if (!go || !go->activeInHierarchy())
             continue;
-        std::vector<Ref<Component>> comps;
-        comps.reserve(go->components().size());
-        for (auto& c : go->components())
-            comps.emplace_back(c.get());
-        for (auto& r : comps) {
-            Component* comp = r.get();
+        // By index: hooks may add components (or destroy this object, which the handle sees).
+        const Ref<GameObject> goRef(go);
+        for (std::size_t i = 1; goRef && i < go->components().size(); ++i) {
+            Component* comp = go->components()[i].get();
             Collider* o = otherRef.get();
             if (!o)
                 return;
-            if (!comp || !comp->isActiveAndEnabled())
+            if (!comp->isActiveAndEnabled())
                 continue;
             switch (kind) {
                 case kEnter:

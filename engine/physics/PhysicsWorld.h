@@ -28,6 +28,7 @@ class btCollisionObject;
 namespace Engine {
 
 class Collider;
+class GameObject;
 class Rigidbody;
 class Scene;
 
@@ -42,6 +43,9 @@ public:
     static PhysicsWorld& Of(Scene& scene);
     // The world of a scene when it has one.
     static PhysicsWorld* Find(const Scene& scene);
+    // The scene whose world an object's colliders use: its own, except that objects kept
+    // across loads share the active scene's world (so a kept body stands on the new level).
+    static Scene* SceneFor(const GameObject& go);
 
     int Order() const override { return -100; }
     void FixedStep(float dt) override;

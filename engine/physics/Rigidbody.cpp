@@ -39,7 +39,7 @@ Rigidbody::~Rigidbody() {
 }
 
 void Rigidbody::OnEnable() {
-    if (Scene* s = gameObject()->scene())
+    if (Scene* s = PhysicsWorld::SceneFor(*gameObject()))
         PhysicsWorld::Of(*s).Register(this);
 }
 

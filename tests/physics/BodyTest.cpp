@@ -190,6 +190,23 @@ TEST_F(BodyTest, AddingAndRemovingARigidbodyTurnsAStaticColliderDynamicAndBack) 
     EXPECT_NEAR(prop->transform()->position().y, 0.5f, 0.05f);
 }
 
+TEST_F(BodyTest, SleepingBodiesWakeWhenTheirSupportGoesAway) {
+    GameObject* floor = Floor();
+    GameObject* shelf = Box("Shelf", {0, 2, 0}, {2, 0.2f, 2});
+    Rigidbody* ball = Body(Ball("Ball", {0, 3, 0}));
+    Rigidbody* crate = Body(Box("Crate", {5, 1, 0}, {1, 1, 1}));
+    Steps(300);
+    ASSERT_TRUE(ball->IsSleeping());
+    ASSERT_TRUE(crate->IsSleeping());
+    shelf->SetActive(false);  // the ball drops to the floor
+    Steps(100);
+    EXPECT_NEAR(ball->position().y, 0.5f, 0.05f);
+    Object::Destroy(floor);  // everything falls
+    Steps(50);
+    EXPECT_LT(ball->position().y, -2.0f);
+    EXPECT_LT(crate->position().y, -2.0f);
+}
+
 TEST_F(BodyTest, ChildCollidersFormOneBodyAndHitsNameTheChild) {
     Floor();
     GameObject* root = GameObject::Create("Cart");
