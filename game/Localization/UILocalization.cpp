@@ -23,6 +23,7 @@ void UILocalization::Start() {
         service_ = service;
     }
     UiText = GetComponent<Engine::UI::Text>();
+    MeshText = GetComponent<Engine::Render::TextMesh>();
     Localize();
 }
 
@@ -50,13 +51,20 @@ void UILocalization::Localize() {
 void UILocalization::SetTextValue(const std::string& value) {
     const std::string text = ParceText(value);
     Engine::UI::Text* uiText = UiText.get();
+    Engine::Render::TextMesh* meshText = MeshText.get();
     if (uiText) {
         uiText->SetText(text);
+    }
+    if (meshText) {
+        meshText->text = text;
     }
     if (text == LocalizationService::kEmptyText ||
         text == LocalizationService::ErrorKeyText(_key)) {
         if (uiText) {
             uiText->color = kMissingTextColor;
+        }
+        if (meshText) {
+            meshText->color = kMissingTextColor;
         }
     }
 }
@@ -76,7 +84,8 @@ std::string UILocalization::ParceText(const std::string& text) {
 }
 
 bool UILocalization::IsHasOutputHelper() const {
-    return GetComponent<Engine::UI::Text>() != nullptr;
+    return GetComponent<Engine::UI::Text>() != nullptr ||
+           GetComponent<Engine::Render::TextMesh>() != nullptr;
 }
 
 }  // namespace Localization

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/render/TextMesh.h"
 #include "engine/ui/Text.h"
 #include "game/Localization/UILocalization.h"
 #include "localization/LocalizationFixture.h"
@@ -61,6 +62,20 @@ TEST_F(UILocalizationTest, MissingAndEmptyKeysShowTheirMarkerInRed) {
     EXPECT_EQ(missingText->color, Engine::Color(1, 0, 0, 1));
     EXPECT_EQ(emptyText->text(), "[EMPTY]");
     EXPECT_EQ(emptyText->color, Engine::Color(1, 0, 0, 1));
+}
+
+TEST_F(UILocalizationTest, TextMeshGetsTheTextAndTheMarkerColourToo) {
+    auto* go = Engine::GameObject::Create("WorldLabel");
+    auto* mesh = go->AddComponent<Engine::Render::TextMesh>();
+    auto* label = go->AddComponent<UILocalization>();
+    label->_key = "play";
+    EXPECT_TRUE(label->IsHasOutputHelper());
+    Tick();
+    EXPECT_EQ(mesh->text, "Play");
+    EXPECT_EQ(mesh->color, Engine::Color::White());
+    label->SetKey("gone");
+    EXPECT_EQ(mesh->text, "[ERROR KEY gone]");
+    EXPECT_EQ(mesh->color, Engine::Color(1, 0, 0, 1));
 }
 
 TEST_F(UILocalizationTest, ATextThatOnlyLooksLikeAMarkerOfAnotherKeyStaysWhite) {
