@@ -2,12 +2,20 @@
 
 #include <cmath>
 
+#include "engine/core/Runtime.h"
+#include "engine/input/InputSystem.h"
+#include "engine/ui/Tween.h"
 #include "engine/ui/UiSystem.h"
 
 namespace Engine::UI {
 
 void Canvas::OnEnable() {
-    UiSystem::Ensure().Register(this);
+    // The first canvas brings the whole UI stack, so that later additions never happen
+    // while the systems are being stepped (a click handler starting the first tween).
+    Runtime& rt = Runtime::Current();
+    rt.GetOrAddSystem<InputSystem>();
+    rt.GetOrAddSystem<TweenSystem>();
+    rt.GetOrAddSystem<UiSystem>()->Register(this);
 }
 
 void Canvas::OnDisable() {
