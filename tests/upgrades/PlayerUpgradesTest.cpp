@@ -4,6 +4,7 @@
 
 #include "game/Data/GameData.h"
 #include "game/Game/CharacterStats.h"
+#include "game/Game/GameState.h"
 #include "game/Menu/Upgrades/PlayerUpgrades.h"
 #include "game/Menu/Upgrades/UpgradeController.h"
 #include "support/TestRuntime.h"
@@ -14,12 +15,6 @@ using Quorvale::Game::Character;
 using Quorvale::Game::CharacterStats;
 
 namespace {
-
-class FakeHub : public Engine::Component, public IScoreMultiplierHolder {
-public:
-    void SetScoresMultilplier(float value) override { multiplier = value; }
-    float multiplier = -1;
-};
 
 class PlayerUpgradesTest : public TestSupport::RuntimeTest {
 protected:
@@ -38,7 +33,7 @@ protected:
             game->upgradeData->elements.push_back(info);
         }
         upgrades = game->upgradeData;
-        hub = Engine::GameObject::Create("GameState")->AddComponent<FakeHub>();
+        hub = Engine::GameObject::Create("GameState")->AddComponent<Quorvale::Game::GameState>();
         auto* pig = Engine::GameObject::Create("Pig");
         stats = pig->AddComponent<CharacterStats>();
         character = pig->AddComponent<Character>();
@@ -51,7 +46,7 @@ protected:
     }
 
     std::shared_ptr<UpgradeData> upgrades;
-    FakeHub* hub = nullptr;
+    Quorvale::Game::GameState* hub = nullptr;
     CharacterStats* stats = nullptr;
     Character* character = nullptr;
     Bazooka* bazooka = nullptr;
@@ -86,7 +81,7 @@ TEST_F(PlayerUpgradesTest, StatsFollowTheUpgradeLevels) {
         EXPECT_FLOAT_EQ(stats->Health(), c.expHealth);  // every recalculation heals fully
         EXPECT_FLOAT_EQ(character->TimeJetpackEnabled(), c.expJetpack);
         EXPECT_FLOAT_EQ(bazooka->timeBazookaEnabled, c.expBazooka);
-        EXPECT_FLOAT_EQ(hub->multiplier, c.expScore);
+        EXPECT_FLOAT_EQ(hub->scoresMultilplier, c.expScore);
         EXPECT_FLOAT_EQ(stats->Damage(), c.expDamage);
     }
 }
@@ -100,7 +95,7 @@ TEST_F(PlayerUpgradesTest, SceneOverridesOfTheBaseValuesAreUsed) {
     Tick();
     EXPECT_FLOAT_EQ(stats->Speed(), 5.0f);
     EXPECT_FLOAT_EQ(stats->Health(), 54.0f);
-    EXPECT_FLOAT_EQ(hub->multiplier, 2.5f);
+    EXPECT_FLOAT_EQ(hub->scoresMultilplier, 2.5f);
 }
 
 TEST_F(PlayerUpgradesTest, DisabledComponentNoLongerFollowsPurchases) {

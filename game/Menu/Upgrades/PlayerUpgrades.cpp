@@ -3,8 +3,8 @@
 #include <string>
 
 #include "engine/core/Log.h"
-#include "engine/core/Runtime.h"
 #include "game/Data/GameData.h"
+#include "game/Game/GameState.h"
 #include "game/Menu/Upgrades/UpgradeController.h"
 
 namespace Quorvale::Menu::Upgrades {
@@ -46,10 +46,8 @@ void PlayerUpgrades::CalculatePlayerStats() {
     if (Game::Bazooka* b = bazooka.get()) {
         b->timeBazookaEnabled = startBazookaTime + 5.0f * Level(kBazookaUpgrade);
     }
-    if (Engine::Runtime::HasCurrent()) {
-        if (auto* hub = Engine::FindObjectOfType<IScoreMultiplierHolder>()) {
-            hub->SetScoresMultilplier(scoreMultiplier + Level(kScoreUpgrade));
-        }
+    if (Game::GameState* hub = Game::GameState::instance()) {
+        hub->scoresMultilplier = scoreMultiplier + Level(kScoreUpgrade);
     }
     if (Game::CharacterStats* s = stats.get()) {
         s->SetDamage(startAttackStrength + Level(kDamageUpgrade));

@@ -8,7 +8,6 @@
 #include "game/Game/Bazooka.h"
 #include "game/Game/Character.h"
 #include "game/Game/CharacterStats.h"
-#include "game/Menu/Upgrades/IScoreMultiplierHolder.h"
 #include "game/Menu/Upgrades/UpgradeData.h"
 
 namespace Quorvale::Menu::Upgrades {
