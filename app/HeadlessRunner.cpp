@@ -6,7 +6,9 @@
 #include <nlohmann/json.hpp>
 #include <vector>
 
+#include "app/RunStats.h"
 #include "content/Arena/ArenaSummary.h"
+#include "content/Bot/AutoplayBot.h"
 #include "engine/core/Engine.h"
 #include "engine/input/InputSystem.h"
 
@@ -19,11 +21,17 @@ int RunHeadless(const RunOptions& o) {
     }
     Engine::Random::InitState(o.seed);
     Engine::Runtime runtime;
+    Engine::InputSystem::Ensure();  // before the scene, so its input readers find it
     Engine::SceneManager::LoadScene(o.scene);
     // Timed input script (--input-script): replayed from the first frame on.
     if (!o.inputScript.empty() && !Engine::InputSystem::Ensure().LoadScript(o.inputScript))
         return 2;
     runtime.Tick(0.0f);  // activates the scene
+    Content::AutoplayBot* bot = nullptr;
+    if (o.autoplay) {
+        bot = Engine::GameObject::Create("AutoplayBot")->AddComponent<Content::AutoplayBot>();
+    }
+    RunStats stats;
 
     const float dt = 1.0f / 60.0f;
     int frames = o.frames;
@@ -33,6 +41,7 @@ int RunHeadless(const RunOptions& o) {
     ms.reserve(static_cast<std::size_t>(frames));
     for (int i = 0; i < frames && !runtime.quitRequested(); ++i) {
         const auto t0 = std::chrono::steady_clock::now();
+        stats.Attach();
         runtime.Tick(dt);
         const auto t1 = std::chrono::steady_clock::now();
         ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
@@ -47,6 +56,11 @@ int RunHeadless(const RunOptions& o) {
     out["game_seconds"] = Engine::Time::time();
     out["ms_per_frame_median"] = sorted.empty() ? 0.0 : sorted[sorted.size() / 2];
     out["ms_per_frame_worst"] = sorted.empty() ? 0.0 : sorted.back();
+    stats.Write(out);
+    if (bot && Engine::IsLive(bot))
+        out["bot"] = {{"attacks", bot->attacks()},
+                      {"jumps", bot->jumps()},
+                      {"distance", bot->distanceDriven()}};
     Content::Arena::AddSummary(out);  // the pig and the dummies, when the scene has them
     std::printf("%s\n", out.dump().c_str());
     return 0;

@@ -1,0 +1,43 @@
+#pragma once
+// Plays a level the way a player would: it writes the virtual axes and buttons that the
+// keyboard, gamepad and on-screen controls write. It drives the pig to the nearest living
+// target, turns to face it, strikes when close, jumps when stuck, flies when the jetpack is
+// offered and fires the bazooka when it has one.
+#include "engine/core/Engine.h"
+
+namespace Quorvale::Game {
+class Character;
+class IDamagable;
+}  // namespace Quorvale::Game
+
+namespace Content {
+
+class AutoplayBot : public Engine::Component {
+public:
+    // Tuning of the bot's play.
+    float attackRange = 1.8f;
+    float facingToleranceDeg = 20.0f;
+    float stuckSeconds = 1.0f;
+
+    void Update() override;
+    void OnDisable() override;
+
+    int attacks() const { return attacks_; }
+    int jumps() const { return jumps_; }
+    float distanceDriven() const { return distance_; }
+
+private:
+    Quorvale::Game::IDamagable* PickTarget(const Engine::Vector3& from) const;
+    void Press(const char* button, bool down);
+
+    Engine::Ref<Quorvale::Game::Character> pig_;
+    Engine::Vector3 lastPosition_{0};
+    float stuckFor_ = 0;
+    float attackHeld_ = 0;
+    int attacks_ = 0;
+    int jumps_ = 0;
+    float distance_ = 0;
+    bool jumpDown_ = false;
+};
+
+}  // namespace Content
