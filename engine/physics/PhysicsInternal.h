@@ -60,6 +60,8 @@ inline bool IsFiniteQ(const Quaternion& q) {
 
 // Per-object friction; Bullet multiplies the two, so two defaults give 0.6.
 inline constexpr float kDefaultFriction = 0.7746f;
+// A kinematic body moved further than this in one step is placed, not swept (100 m/s).
+inline constexpr float kKinematicJump = 2.0f;
 // Contact points at or below this separation count as touching (triggers, overlaps).
 inline constexpr float kTouchDistance = 1e-3f;
 

@@ -600,13 +600,16 @@ void PhysicsWorld::PreStep(float dt) {
             continue;
         rb->seenVersion_ = tr->version();
         const btTransform t = ToBt(pos + rot * rb->com_, rot);
+        // Kinematic bodies keep the old interpolation pose so that Bullet derives the velocity
+        // that pushes what they move into, unless the move is a jump (placing a pooled object
+        // somewhere else), which would fling whatever is at the new place.
+        const bool jump =
+            (t.getOrigin() - body->getWorldTransform().getOrigin()).length() > kKinematicJump;
         body->setWorldTransform(t);
-        if (!rb->isKinematic_) {
-            // A teleport: no sweep, velocity kept. Kinematic bodies keep the old interpolation
-            // pose so that Bullet derives the velocity that pushes what they move into.
+        if (!rb->isKinematic_ || jump)
             body->setInterpolationWorldTransform(t);
-            body->activate(true);
-        }
+        if (!rb->isKinematic_)
+            body->activate(true);  // a teleport: no sweep, velocity kept
     }
 
     for (Collider* c : colliders_) {

@@ -118,6 +118,14 @@ TEST_F(BodyTest, KinematicBodyMovedByItsTransformPushesADynamicOne) {
                 1e-4f);  // the kinematic body is not pushed back
     EXPECT_GT(crate->position().x, 1.0f + 0.5f + 0.5f - 0.1f);  // ahead of the pusher's face
     EXPECT_GT(crate->velocity().x, 0.5f);
+
+    // A jump of a kinematic body (a pooled car put somewhere else) places it without flinging
+    // what it lands on: only the overlap is resolved.
+    Rigidbody* ball = Body(Ball("Ball", {50, 0.5f, 0}));
+    Steps(20);
+    pusher->transform()->SetPosition({49.2f, 1, 0});
+    Steps(1);
+    EXPECT_LT(Magnitude(ball->velocity()), 15.0f);
 }
 
 TEST_F(BodyTest, TeleportKeepsVelocityAndMoveCallsPlaceTheBody) {
