@@ -50,10 +50,17 @@ void Runtime::SortSystems() {
 
 template <class Fn>
 void Runtime::ForEachSystem(Fn fn) {
-    for (auto& [t, s] : systems_) fn(*s);
+    // Walk a snapshot: a hook may add systems (they join from the next pass on).
+    std::vector<SceneSystem*> local;
+    std::vector<SceneSystem*>& pass = systemPassDepth_ == 0 ? systemPass_ : local;
+    pass.clear();
+    for (auto& [t, s] : systems_) pass.push_back(s.get());
     for (Scene* sc : {persistent_.get(), active_.get()})
         if (sc)
-            for (auto& [t, s] : sc->systems_) fn(*s);
+            for (auto& [t, s] : sc->systems_) pass.push_back(s.get());
+    ++systemPassDepth_;
+    for (SceneSystem* s : pass) fn(*s);
+    --systemPassDepth_;
 }
 
 void Runtime::AddToLists(Component* c) {

@@ -114,6 +114,8 @@ private:
     std::vector<DelayedDestroy> delayedDestroys_;
     bool quitRequested_ = false;
     Runtime* previous_ = nullptr;
+    std::vector<SceneSystem*> systemPass_;
+    int systemPassDepth_ = 0;
 
 public:
     // Scene-manager bookkeeping (pending loads), opaque here.

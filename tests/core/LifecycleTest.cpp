@@ -199,3 +199,32 @@ TEST_F(LifecycleTest, QuitReachesEveryAwakeComponent) {
 }
 
 }  // namespace
+
+namespace {
+
+class CountingSystem : public Engine::SceneSystem {
+public:
+    int* frames;
+    explicit CountingSystem(int* f) : frames(f) {}
+    void LateFrame() override { ++*frames; }
+};
+
+class AddingSystem : public Engine::SceneSystem {
+public:
+    int* later;
+    explicit AddingSystem(int* l) : later(l) {}
+    void LateFrame() override { Engine::Runtime::Current().GetOrAddSystem<CountingSystem>(later); }
+};
+
+using SystemPassTest = TestSupport::RuntimeTest;
+
+TEST_F(SystemPassTest, SystemAddedFromAHookJoinsFromTheNextPass) {
+    int frames = 0;
+    runtime->AddSystem<AddingSystem>(&frames);
+    Tick();  // adds the counting system while the systems are being stepped
+    EXPECT_EQ(frames, 0);
+    Tick(2);
+    EXPECT_EQ(frames, 2);
+}
+
+}  // namespace
