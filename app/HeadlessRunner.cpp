@@ -6,6 +6,8 @@
 #include <nlohmann/json.hpp>
 #include <vector>
 
+#include "app/AudioStartup.h"
+#include "app/InputUiSetup.h"
 #include "app/RunStats.h"
 #include "content/Arena/ArenaSummary.h"
 #include "content/Bot/AutoplayBot.h"
@@ -21,11 +23,10 @@ int RunHeadless(const RunOptions& o) {
     }
     Engine::Random::InitState(o.seed);
     Engine::Runtime runtime;
-    Engine::InputSystem::Ensure();  // before the scene, so its input readers find it
+    // Systems first, so the scene's components find them when they wake.
+    StartAudio(true);
+    if (!SetUpInputAndUi(runtime, o)) return 2;
     Engine::SceneManager::LoadScene(o.scene);
-    // Timed input script (--input-script): replayed from the first frame on.
-    if (!o.inputScript.empty() && !Engine::InputSystem::Ensure().LoadScript(o.inputScript))
-        return 2;
     runtime.Tick(0.0f);  // activates the scene
     Content::AutoplayBot* bot = nullptr;
     if (o.autoplay) {
@@ -47,6 +48,7 @@ int RunHeadless(const RunOptions& o) {
         ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
     }
     runtime.Quit();
+    StopAudio();
 
     std::vector<double> sorted = ms;
     std::sort(sorted.begin(), sorted.end());
