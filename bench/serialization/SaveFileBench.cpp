@@ -42,7 +42,8 @@ struct Game {
         game->levelData = std::make_shared<Data::Levels::LevelData>();
         for (int i = 0; i < 6 * scale; ++i) {
             Menu::Upgrades::UpgradeInfo info;
-            info.name = "u" + std::to_string(i);
+            info.name = std::to_string(i);
+            info.name.insert(0, 1, 'u');
             info.maxUpgradeLevel = 10;
             info.currentUpgradeLevel = i % 10;
             game->upgradeData->elements.push_back(info);
