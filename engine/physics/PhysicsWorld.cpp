@@ -453,7 +453,6 @@ void PhysicsWorld::RebuildBody(Rigidbody* rb) {
     }
     rb->builtKinematic_ = kinematic;
     rb->pendingVelocity_ = rb->pendingAngular_ = Vector3(0.0f);
-    rb->builtDamping_[0] = rb->builtDamping_[1] = -1.0f;
     rb->ApplyMaterial();
 
     if (!rb->info_)
@@ -554,7 +553,6 @@ void PhysicsWorld::PreStep(float dt) {
             continue;
         Transform* tr = rb->transform();
         if (gravityChanged || dtChanged) {
-            rb->builtDamping_[0] = -1.0f;
             rb->ApplyMaterial();
         }
         const int layer = rb->gameObject()->layer();

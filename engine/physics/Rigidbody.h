@@ -103,7 +103,6 @@ private:
     bool builtKinematic_ = false;
     unsigned long seenVersion_ = ~0ul;
     int seenLayer_ = -1;
-    float builtDamping_[2] = {-1, -1};
 };
 
 }  // namespace Engine
