@@ -89,23 +89,6 @@ SettingsPanel::Row AddRow(const std::string& name, Engine::Transform* panel, int
     return row;
 }
 
-void BuildSettingsScene(Engine::Scene& scene) {
-    EnsureLocalizationService(&scene);
-
-    auto* camera = Engine::GameObject::Create("Main Camera", &scene);
-    camera->SetTag("MainCamera");
-    camera->transform()->SetPosition({0, 2, -6});
-    camera->AddComponent<Engine::Render::Camera>();
-
-    auto* canvasObject = Engine::GameObject::Create("Canvas", &scene);
-    canvasObject->AddComponent<UI::Canvas>();
-    auto* backdrop = Engine::GameObject::Create("Backdrop", &scene);
-    backdrop->transform()->SetParent(canvasObject->transform(), false);
-    backdrop->AddComponent<UI::RectTransform>()->SetStretch();
-    backdrop->AddComponent<UI::Image>()->color = Color(0.18f, 0.32f, 0.52f, 1);
-    BuildSettingsPanel(canvasObject->transform());
-}
-
 }  // namespace
 
 SettingsPanel BuildSettingsPanel(Engine::Transform* parent) {
@@ -147,6 +130,23 @@ SettingsPanel BuildSettingsPanel(Engine::Transform* parent) {
     language->panel = panel.root;
     panel.languageSelector = language;
     return panel;
+}
+
+void BuildSettingsScene(Engine::Scene& scene) {
+    EnsureLocalizationService(&scene);
+
+    auto* camera = Engine::GameObject::Create("Main Camera", &scene);
+    camera->SetTag("MainCamera");
+    camera->transform()->SetPosition({0, 2, -6});
+    camera->AddComponent<Engine::Render::Camera>();
+
+    auto* canvasObject = Engine::GameObject::Create("Canvas", &scene);
+    canvasObject->AddComponent<UI::Canvas>();
+    auto* backdrop = Engine::GameObject::Create("Backdrop", &scene);
+    backdrop->transform()->SetParent(canvasObject->transform(), false);
+    backdrop->AddComponent<UI::RectTransform>()->SetStretch();
+    backdrop->AddComponent<UI::Image>()->color = Color(0.18f, 0.32f, 0.52f, 1);
+    BuildSettingsPanel(canvasObject->transform());
 }
 
 namespace {

@@ -4,6 +4,7 @@
 
 namespace Engine {
 class GameObject;
+class Scene;
 class Transform;
 namespace UI {
 class Button;
@@ -36,8 +37,9 @@ struct SettingsPanel {
 
 SettingsPanel BuildSettingsPanel(Engine::Transform* parent);
 
-// Scene "settings": a canvas with the panel over a plain backdrop, and the localization
-// service when none is running.
+// Scene "settings": a camera, a canvas with the panel over a plain backdrop, and the
+// localization service when none is running.
 inline constexpr const char* kSettingsSceneName = "settings";
+void BuildSettingsScene(Engine::Scene& scene);
 
 }  // namespace Content
