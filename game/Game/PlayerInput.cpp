@@ -28,10 +28,17 @@ void PlayerInput::Update() {
         unit->SetHorizontal(0);
         unit->SetVertical(0);
     }
-    // Requests are read whatever the time scale.
-    unit->SetAttack(Engine::Input::GetButtonDown(attackStr));
-    unit->SetFly(Engine::Input::GetButtonDown(flyStr));
-    unit->SetJump(Engine::Input::GetButtonDown(jumpStr));
+    // Requests are read whatever the time scale. One that no physics step has seen yet (and
+    // the character has not consumed) is kept while the game runs.
+    const bool keep = !stepSinceWrite_ && Engine::Time::timeScale() > kStoppedTimeScale;
+    unit->SetAttack(Engine::Input::GetButtonDown(attackStr) || (keep && unit->Attack()));
+    unit->SetFly(Engine::Input::GetButtonDown(flyStr) || (keep && unit->Fly()));
+    unit->SetJump(Engine::Input::GetButtonDown(jumpStr) || (keep && unit->Jump()));
+    stepSinceWrite_ = false;
+}
+
+void PlayerInput::FixedUpdate() {
+    stepSinceWrite_ = true;
 }
 
 }  // namespace Quorvale::Game
