@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/audio/AudioListener.h"
+#include "engine/render/Quality.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/Menu/Settings/GraphicSettingsController.h"
@@ -190,18 +191,16 @@ TEST_F(SettingsPanelTest, DefaultLevelsAreTheRenderersAndFindTheirTexts) {
     QualityLevels::Install(nullptr);
     UseShippedTables();
     Localization::LocalizationService::Instance()->Localization("German");
-    std::vector<int> appliedToRenderer;
-    QualityLevels::SetApplyCallback([&](int index) { appliedToRenderer.push_back(index); });
     Engine::Preferences::SetInt("indQual", 2);
     Selector s;
     CreatePanel<GraphicSettingsController>(s);
     EXPECT_EQ(s.text->text(), "Hoch");
+    EXPECT_EQ(Engine::Render::CurrentQuality(), Engine::Render::QualityLevel::High);
     s.right->onClick.Raise();
     EXPECT_EQ(s.text->text(), "Niedrig");
-    EXPECT_EQ(appliedToRenderer, (std::vector<int>{2, 0}));
+    EXPECT_EQ(Engine::Render::CurrentQuality(), Engine::Render::QualityLevel::Low);
     EXPECT_EQ(QualityLevels::Current().GetQualityLevel(), 0);
-    QualityLevels::SetApplyCallback(nullptr);
-    QualityLevels::Current().SetQualityLevel(1);
+    Engine::Render::SetCurrentQuality(Engine::Render::QualityLevel::Medium);
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 #include "game/Menu/Settings/QualityLevels.h"
 
 #include <string>
-#include <utility>
 
 #include "engine/render/Quality.h"
 
@@ -19,37 +18,25 @@ public:
         }
         return names;
     }
-    int GetQualityLevel() const override { return current_; }
-    void SetQualityLevel(int index) override {
-        current_ = static_cast<int>(Engine::Render::QualityFromIndex(index));
-        if (apply_) {
-            apply_(current_);
-        }
+    int GetQualityLevel() const override {
+        return static_cast<int>(Engine::Render::CurrentQuality());
     }
-
-    int current_ = static_cast<int>(Engine::Render::QualityLevel::Medium);
-    std::function<void(int)> apply_;
+    void SetQualityLevel(int index) override {
+        Engine::Render::SetCurrentQuality(Engine::Render::QualityFromIndex(index));
+    }
 };
 
-RendererQualityLevels& Default() {
-    static RendererQualityLevels levels;
-    return levels;
-}
-
+RendererQualityLevels g_renderer;
 IQualityLevels* g_installed = nullptr;
 
 }  // namespace
 
 IQualityLevels& QualityLevels::Current() {
-    return g_installed ? *g_installed : Default();
+    return g_installed ? *g_installed : g_renderer;
 }
 
 void QualityLevels::Install(IQualityLevels* levels) {
     g_installed = levels;
-}
-
-void QualityLevels::SetApplyCallback(std::function<void(int)> apply) {
-    Default().apply_ = std::move(apply);
 }
 
 }  // namespace Quorvale::Menu::Settings
