@@ -123,16 +123,19 @@ public:
     void EndFrame() override;
     bool ReadPixels(Image& out) override;
     int MsaaSamples() const override { return samples_; }
+    bool PostAntiAliasing() const override { return sceneFbo_ != 0; }
+    void Finish() override { glFinish(); }
 
 private:
-    void EnsureTargets(int width, int height, int samples);
+    void EnsureTargets(int width, int height, int samples, bool fxaa);
     void EnsureShadowMap(int size);
     void DestroyTargets();
     void ReleaseDead();
     GpuMesh* Upload(const Mesh& mesh);
     GLuint TextureId(const Texture* texture);
     void BindInstances(std::uint32_t first);
-    void DrawBatches(const std::vector<DrawBatch>& batches, Program& p, bool materials);
+    void DrawBatches(const std::vector<DrawBatch>& batches, Program& p, bool materials,
+                     bool cullOnly = false);
     void DrawShadowPass(const FrameBatches& fb);
     void DrawSky(const SceneView& view, const FrameBatches& fb);
     void DrawParticles(const SceneView& view, const FrameBatches& fb);
@@ -145,9 +148,11 @@ private:
     int maxSamples_ = 0;
     int samples_ = 0;
     int shadowSize_ = 0;
-    Program lit_, depth_, sky_, particle_, quad_, ui_;
+    Program lit_, depth_, sky_, particle_, quad_, ui_, fxaa_;
     GLuint msaaFbo_ = 0, msaaColor_ = 0, msaaDepth_ = 0;
     GLuint outFbo_ = 0, outColor_ = 0, outDepth_ = 0;
+    GLuint sceneFbo_ = 0, sceneTex_ = 0, sceneDepth_ = 0;  // FXAA input
+    bool fxaaOn_ = false;
     GLuint shadowFbo_ = 0, shadowTex_ = 0;
     GLuint instanceVbo_ = 0;
     GLuint emptyVao_ = 0;
@@ -169,6 +174,8 @@ private:
 };
 
 bool GlRenderer::Init() {
+    while (glGetError() != GL_NO_ERROR) {
+    }  // errors left by whoever used the context before are not ours
     gles_ = window_.IsGles();
     const char* header = gles_ ? kGlesHeader : kCoreHeader;
     using namespace Shaders;
@@ -177,7 +184,8 @@ bool GlRenderer::Init() {
         !Link(sky_, header, kSkyVertex, kSkyFragment, "sky") ||
         !Link(particle_, header, kParticleVertex, kParticleFragment, "particle") ||
         !Link(quad_, header, kQuadVertex, kQuadFragment, "quad") ||
-        !Link(ui_, header, kUiVertex, kUiFragment, "ui"))
+        !Link(ui_, header, kUiVertex, kUiFragment, "ui") ||
+        !Link(fxaa_, header, kSkyVertex, kFxaaFragment, "fxaa"))
         return false;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples_);
     glGenBuffers(1, &instanceVbo_);
@@ -239,7 +247,10 @@ bool GlRenderer::Init() {
     const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     Log::Info(std::string("Renderer: ") + (version ? version : "?") + " on " +
               (renderer ? renderer : "?"));
-    return glGetError() == GL_NO_ERROR;
+    const GLenum err = glGetError();
+    if (err != GL_NO_ERROR)
+        Log::Error("Renderer: GL error " + std::to_string(err) + " while setting up");
+    return err == GL_NO_ERROR;
 }
 
 GlRenderer::~GlRenderer() {
@@ -262,7 +273,7 @@ GlRenderer::~GlRenderer() {
     const GLuint vaos[] = {emptyVao_, particleVao_, quadVao_, uiVao_};
     glDeleteVertexArrays(4, vaos);
     glDeleteTextures(1, &whiteTex_);
-    for (Program* p : {&lit_, &depth_, &sky_, &particle_, &quad_, &ui_})
+    for (Program* p : {&lit_, &depth_, &sky_, &particle_, &quad_, &ui_, &fxaa_})
         if (p->id)
             glDeleteProgram(p->id);
 }
@@ -280,17 +291,25 @@ void GlRenderer::DestroyTargets() {
         glDeleteRenderbuffers(1, &outColor_);
     if (outDepth_)
         glDeleteRenderbuffers(1, &outDepth_);
+    if (sceneFbo_)
+        glDeleteFramebuffers(1, &sceneFbo_);
+    if (sceneTex_)
+        glDeleteTextures(1, &sceneTex_);
+    if (sceneDepth_)
+        glDeleteRenderbuffers(1, &sceneDepth_);
     msaaFbo_ = msaaColor_ = msaaDepth_ = outFbo_ = outColor_ = outDepth_ = 0;
+    sceneFbo_ = sceneTex_ = sceneDepth_ = 0;
     targetW_ = targetH_ = 0;
 }
 
-void GlRenderer::EnsureTargets(int w, int h, int samples) {
-    if (w == targetW_ && h == targetH_ && samples == samples_ && outFbo_)
+void GlRenderer::EnsureTargets(int w, int h, int samples, bool fxaa) {
+    if (w == targetW_ && h == targetH_ && samples == samples_ && fxaa == fxaaOn_ && outFbo_)
         return;
     DestroyTargets();
     targetW_ = w;
     targetH_ = h;
     samples_ = samples;
+    fxaaOn_ = fxaa;
     auto renderbuffer = [&](GLenum format, int n) {
         GLuint rb = 0;
         glGenRenderbuffers(1, &rb);
@@ -324,6 +343,28 @@ void GlRenderer::EnsureTargets(int w, int h, int samples) {
             glDeleteRenderbuffers(1, &msaaDepth_);
             msaaFbo_ = msaaColor_ = msaaDepth_ = 0;
             samples_ = 0;
+        }
+    }
+    if (fxaa && !msaaFbo_) {
+        glGenTextures(1, &sceneTex_);
+        glBindTexture(GL_TEXTURE_2D, sceneTex_);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glGenFramebuffers(1, &sceneFbo_);
+        glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
+        sceneDepth_ = renderbuffer(GL_DEPTH_COMPONENT24, 0);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sceneTex_, 0);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
+                                  sceneDepth_);
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+            Log::Warning("Renderer: anti-aliasing target incomplete; anti-aliasing off");
+            glDeleteFramebuffers(1, &sceneFbo_);
+            glDeleteTextures(1, &sceneTex_);
+            glDeleteRenderbuffers(1, &sceneDepth_);
+            sceneFbo_ = sceneTex_ = sceneDepth_ = 0;
         }
     }
 }
@@ -451,7 +492,7 @@ void GlRenderer::BeginFrame(int width, int height) {
     int samples = std::min(q.msaaSamples, maxSamples_);
     if (samples < 2)
         samples = 0;
-    EnsureTargets(width_, height_, samples);
+    EnsureTargets(width_, height_, samples, q.fxaa && samples == 0);
     resolved_ = false;
     BindOutput();
     glViewport(0, 0, width_, height_);
@@ -463,13 +504,23 @@ void GlRenderer::BeginFrame(int width, int height) {
 }
 
 void GlRenderer::BindOutput() {
-    glBindFramebuffer(GL_FRAMEBUFFER, (msaaFbo_ && !resolved_) ? msaaFbo_ : outFbo_);
+    GLuint target = outFbo_;
+    if (!resolved_)
+        target = msaaFbo_ ? msaaFbo_ : (sceneFbo_ ? sceneFbo_ : outFbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, target);
 }
 
-void GlRenderer::DrawBatches(const std::vector<DrawBatch>& batches, Program& p, bool materials) {
+void GlRenderer::DrawBatches(const std::vector<DrawBatch>& batches, Program& p, bool materials,
+                             bool cullOnly) {
     const Material* current = nullptr;
     for (const DrawBatch& b : batches) {
         GpuMesh* g = Upload(*b.mesh);
+        if (cullOnly) {
+            if (b.material->doubleSided)
+                glDisable(GL_CULL_FACE);
+            else
+                glEnable(GL_CULL_FACE);
+        }
         if (materials && b.material != current) {
             current = b.material;
             const Material& m = *current;
@@ -509,7 +560,12 @@ void GlRenderer::DrawShadowPass(const FrameBatches& fb) {
     glClear(GL_DEPTH_BUFFER_BIT);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
-    glDisable(GL_CULL_FACE);  // thin props and ground planes cast from both sides
+    // Only faces turned to the sun cast (the light view is not mirrored, so those are the
+    // counter-clockwise ones); that halves the texels filled. Double-sided materials would
+    // need their own pass; they are rare on casters.
+    glEnable(GL_CULL_FACE);
+    glFrontFace(GL_CCW);
+    glCullFace(GL_BACK);
     glDisable(GL_BLEND);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 2.0f);
@@ -767,6 +823,7 @@ void GlRenderer::DrawScene(const SceneView& view) {
     glUniform1f(lit_["uShadowStrength"], Mathf::Clamp01(view.sun.shadowStrength));
     const float texel = shadows ? 1.0f / static_cast<float>(shadowSize_) : 0.0f;
     glUniform2f(lit_["uShadowTexel"], texel, texel);
+    glUniform1i(lit_["uShadowTaps"], q.shadowTaps);
     SetVec3(lit_["uCameraPos"], view.camera.position);
     SetVec3(lit_["uSunDir"], Normalized(view.sun.direction));
     SetColor3(lit_["uSunColor"], view.sun.color, view.hasSun ? view.sun.intensity : 0.0f);
@@ -793,7 +850,18 @@ void GlRenderer::DrawScene(const SceneView& view) {
         glUniform2f(lit_["uFogRange"], 1e9f, 2e9f);
 
     glDisable(GL_BLEND);
+    const bool prepass = q.depthPrepass && !fb.opaque.empty();
+    if (prepass) {
+        glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+        glUseProgram(depth_.id);
+        glUniformMatrix4fv(depth_["uLightViewProj"], 1, GL_FALSE, glm::value_ptr(vp));
+        DrawBatches(fb.opaque, depth_, false, true);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glDepthMask(GL_FALSE);
+        glUseProgram(lit_.id);
+    }
     DrawBatches(fb.opaque, lit_, true);
+    glDepthMask(GL_TRUE);
     if (view.clear == ClearMode::Sky)
         DrawSky(view, fb);
 
@@ -815,6 +883,26 @@ void GlRenderer::Resolve() {
     if (resolved_)
         return;
     resolved_ = true;
+    if (sceneFbo_) {
+        glBindFramebuffer(GL_FRAMEBUFFER, outFbo_);
+        glViewport(0, 0, width_, height_);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_BLEND);
+        glDisable(GL_CULL_FACE);
+        glDisable(GL_SCISSOR_TEST);
+        glUseProgram(fxaa_.id);
+        glUniform1i(fxaa_["uScene"], 0);
+        glUniform2f(fxaa_["uInvSize"], 1.0f / static_cast<float>(width_),
+                    1.0f / static_cast<float>(height_));
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, sceneTex_);
+        glBindVertexArray(emptyVao_);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        glBindVertexArray(0);
+        glEnable(GL_DEPTH_TEST);
+        ++stats_.drawCalls;
+        return;
+    }
     if (!msaaFbo_)
         return;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, msaaFbo_);

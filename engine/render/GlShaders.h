@@ -16,6 +16,7 @@ layout(location = 7) in vec4 aModel3;
 layout(location = 8) in vec4 aTint;
 uniform mat4 uViewProj;
 uniform mat4 uLightViewProj;
+invariant gl_Position;  // the depth pre-pass must produce the very same depths
 out vec3 vWorld;
 out vec4 vColor;
 out vec2 vUv;
@@ -48,6 +49,7 @@ uniform highp sampler2DShadow uShadowMap;
 uniform int uShadows;
 uniform float uShadowStrength;
 uniform vec2 uShadowTexel;
+uniform int uShadowTaps;
 uniform vec3 uCameraPos;
 uniform vec3 uSunDir;
 uniform vec3 uSunColor;
@@ -64,6 +66,7 @@ float ShadowFactor(float ndl) {
     if (p.z >= 1.0 || p.x <= 0.0 || p.y <= 0.0 || p.x >= 1.0 || p.y >= 1.0) return 1.0;
     float bias = 0.0008 + 0.0025 * (1.0 - ndl);
     float z = p.z - bias;
+    if (uShadowTaps == 1) return texture(uShadowMap, vec3(p.xy, z));
     float s = texture(uShadowMap, vec3(p.xy + vec2(-0.5, -0.5) * uShadowTexel, z));
     s += texture(uShadowMap, vec3(p.xy + vec2(0.5, -0.5) * uShadowTexel, z));
     s += texture(uShadowMap, vec3(p.xy + vec2(-0.5, 0.5) * uShadowTexel, z));
@@ -109,10 +112,12 @@ layout(location = 4) in vec4 aModel0;
 layout(location = 5) in vec4 aModel1;
 layout(location = 6) in vec4 aModel2;
 layout(location = 7) in vec4 aModel3;
-uniform mat4 uLightViewProj;
+uniform mat4 uLightViewProj;  // or the camera's view-projection in the depth pre-pass
+invariant gl_Position;
 void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
-    gl_Position = uLightViewProj * (model * vec4(aPosition, 1.0));
+    vec4 world = model * vec4(aPosition, 1.0);
+    gl_Position = uLightViewProj * world;
 }
 )";
 
@@ -261,6 +266,42 @@ in vec4 vColor;
 out vec4 fragColor;
 uniform sampler2D uTexture;
 void main() { fragColor = vColor * texture(uTexture, vUv); }
+)";
+
+// Fast approximate anti-aliasing over the finished scene (before the UI): blends along
+// the local edge direction found from the luma of the four diagonal neighbours.
+inline constexpr const char* kFxaaFragment = R"(
+in vec2 vNdc;
+out vec4 fragColor;
+uniform sampler2D uScene;
+uniform vec2 uInvSize;
+float Luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
+void main() {
+    vec2 uv = vNdc * 0.5 + 0.5;
+    vec3 rgbM = texture(uScene, uv).rgb;
+    vec3 rgbNW = texture(uScene, uv + vec2(-1.0, -1.0) * uInvSize).rgb;
+    vec3 rgbNE = texture(uScene, uv + vec2(1.0, -1.0) * uInvSize).rgb;
+    vec3 rgbSW = texture(uScene, uv + vec2(-1.0, 1.0) * uInvSize).rgb;
+    vec3 rgbSE = texture(uScene, uv + vec2(1.0, 1.0) * uInvSize).rgb;
+    float lM = Luma(rgbM), lNW = Luma(rgbNW), lNE = Luma(rgbNE), lSW = Luma(rgbSW),
+          lSE = Luma(rgbSE);
+    float lMin = min(lM, min(min(lNW, lNE), min(lSW, lSE)));
+    float lMax = max(lM, max(max(lNW, lNE), max(lSW, lSE)));
+    if (lMax - lMin < max(0.0312, lMax * 0.125)) {
+        fragColor = vec4(rgbM, 1.0);
+        return;
+    }
+    vec2 dir = vec2(-((lNW + lNE) - (lSW + lSE)), (lNW + lSW) - (lNE + lSE));
+    float reduce = max((lNW + lNE + lSW + lSE) * (0.25 / 8.0), 1.0 / 128.0);
+    float rcpMin = 1.0 / (min(abs(dir.x), abs(dir.y)) + reduce);
+    dir = clamp(dir * rcpMin, vec2(-8.0), vec2(8.0)) * uInvSize;
+    vec3 rgbA = 0.5 * (texture(uScene, uv + dir * (1.0 / 3.0 - 0.5)).rgb +
+                       texture(uScene, uv + dir * (2.0 / 3.0 - 0.5)).rgb);
+    vec3 rgbB = rgbA * 0.5 + 0.25 * (texture(uScene, uv - dir * 0.5).rgb +
+                                     texture(uScene, uv + dir * 0.5).rgb);
+    float lB = Luma(rgbB);
+    fragColor = vec4((lB < lMin || lB > lMax) ? rgbA : rgbB, 1.0);
+}
 )";
 
 }  // namespace Engine::Render::Shaders

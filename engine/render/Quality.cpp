@@ -10,11 +10,11 @@ constexpr std::array<std::string_view, kQualityLevelCount> kNames = {"Low", "Med
 
 std::array<QualitySettings, kQualityLevelCount> g_settings = {{
     // Low: no anti-aliasing, coarse short shadows, objects drop out early.
-    {true, 1024, 40.0f, 0.6f, 0, 2, 0.5f},
-    // Medium: the default on most devices.
-    {true, 2048, 60.0f, 0.8f, 2, 4, 0.75f},
-    // High: full distances, sharp shadows, 4x MSAA.
-    {true, 4096, 90.0f, 1.0f, 4, 8, 1.0f},
+    {true, 1024, 40.0f, 0.6f, 0, false, 2, 0.5f, 1, true},
+    // Medium, the default: post-process anti-aliasing (cheap everywhere), finer shadows.
+    {true, 2048, 60.0f, 0.8f, 0, true, 4, 0.75f, 1, true},
+    // High: full distances, sharp soft-edged shadows, 4x MSAA.
+    {true, 4096, 90.0f, 1.0f, 4, false, 8, 1.0f, 4, true},
 }};
 
 }  // namespace
@@ -61,6 +61,7 @@ void SetQualitySettings(QualityLevel level, const QualitySettings& settings) {
     s.msaaSamples = std::clamp(s.msaaSamples, 0, 16);
     s.maxPointLights = std::clamp(s.maxPointLights, 0, 8);
     s.particleDensity = std::clamp(s.particleDensity, 0.0f, 1.0f);
+    s.shadowTaps = s.shadowTaps >= 4 ? 4 : 1;
     g_settings[static_cast<std::size_t>(QualityFromIndex(static_cast<int>(level)))] = s;
 }
 

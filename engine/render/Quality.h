@@ -14,8 +14,13 @@ struct QualitySettings {
     float shadowDistance = 60.0f;    // metres in front of the camera covered by the shadow map
     float drawDistanceScale = 1.0f;  // multiplies the far plane and per-layer cull distances
     int msaaSamples = 4;             // 0 or 1: off; clamped to what the device offers
+    bool fxaa = false;               // post-process edge smoothing when MSAA is off
     int maxPointLights = 8;
     float particleDensity = 1.0f;  // fraction of emitted particles kept
+    int shadowTaps = 4;            // 1: one filtered tap (2x2 PCF), 4: four taps (softer)
+    // Lay down depth first so each pixel is shaded once; pays off where filling pixels costs
+    // more than transforming vertices twice (software rasterisers, big overdraw).
+    bool depthPrepass = true;
 };
 
 std::string_view QualityName(QualityLevel level);

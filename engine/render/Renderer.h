@@ -47,8 +47,12 @@ public:
     virtual void EndFrame() = 0;
     // Copies the last finished frame (RGBA, top row first); false when there is none.
     virtual bool ReadPixels(Image& out) = 0;
+    // Waits until the device finished the frame (for timing); no-op without a device.
+    virtual void Finish() {}
     // MSAA samples actually in use (after clamping to the device).
     virtual int MsaaSamples() const = 0;
+    // True while the post-process (FXAA) pass smooths edges instead of MSAA.
+    virtual bool PostAntiAliasing() const { return false; }
 
     const RenderStats& Stats() const { return stats_; }
     int Width() const { return width_; }

@@ -146,8 +146,11 @@ TEST(RenderBatching, QualityDrawDistanceScalesCullingAndShadowsFollowTheLevel) {
     const auto& high = GetQualitySettings(QualityLevel::High);
     EXPECT_LT(low.shadowMapSize, mid.shadowMapSize);
     EXPECT_LT(mid.shadowMapSize, high.shadowMapSize);
-    EXPECT_LT(low.msaaSamples, mid.msaaSamples);
-    EXPECT_LT(mid.msaaSamples, high.msaaSamples);
+    // Anti-aliasing: none, then post-process smoothing, then 4x MSAA.
+    EXPECT_TRUE(low.msaaSamples < 2 && !low.fxaa);
+    EXPECT_TRUE(mid.msaaSamples < 2 && mid.fxaa);
+    EXPECT_GE(high.msaaSamples, 4);
+    EXPECT_LT(low.shadowDistance, high.shadowDistance);
     EXPECT_LT(low.drawDistanceScale, high.drawDistanceScale);
 }
 

@@ -343,9 +343,15 @@ TEST_F(RenderGl, QualityLevelsSetAntiAliasing) {
     };
     const int low = edgePixels(QualityLevel::Low);
     EXPECT_EQ(renderer_->MsaaSamples(), 0);
+    EXPECT_FALSE(renderer_->PostAntiAliasing());
+    const int medium = edgePixels(QualityLevel::Medium);
+    EXPECT_EQ(renderer_->MsaaSamples(), 0);
+    EXPECT_TRUE(renderer_->PostAntiAliasing());
     const int high = edgePixels(QualityLevel::High);
     EXPECT_GE(renderer_->MsaaSamples(), 2);
+    EXPECT_FALSE(renderer_->PostAntiAliasing());
     EXPECT_LT(low, 20);
+    EXPECT_GT(medium, 300);
     EXPECT_GT(high, 300);
 }
 
