@@ -8,11 +8,13 @@
 
 #include "app/AudioStartup.h"
 #include "app/InputUiSetup.h"
+#include "app/RenderApp.h"
 #include "app/RunStats.h"
 #include "content/Arena/ArenaSummary.h"
 #include "content/Bot/AutoplayBot.h"
 #include "engine/core/Engine.h"
 #include "engine/input/InputSystem.h"
+#include "engine/render/RenderSystem.h"
 
 namespace App {
 
@@ -25,7 +27,10 @@ int RunHeadless(const RunOptions& o) {
     Engine::Runtime runtime;
     // Systems first, so the scene's components find them when they wake.
     StartAudio(true);
-    if (!SetUpInputAndUi(runtime, o)) return 2;
+    if (!SetUpInputAndUi(runtime, o))
+        return 2;
+    // The null renderer still culls and counts; --screenshot renders off-screen with GL.
+    Engine::Render::RenderSystem& render = InstallRenderer(runtime, ChooseRenderMode(o));
     Engine::SceneManager::LoadScene(o.scene);
     runtime.Tick(0.0f);  // activates the scene
     Content::AutoplayBot* bot = nullptr;
@@ -38,6 +43,7 @@ int RunHeadless(const RunOptions& o) {
     int frames = o.frames;
     if (frames < 0)
         frames = o.seconds >= 0 ? static_cast<int>(o.seconds / dt + 0.5f) : 600;
+    ScheduleScreenshot(render, o, frames);
     std::vector<double> ms;
     ms.reserve(static_cast<std::size_t>(frames));
     for (int i = 0; i < frames && !runtime.quitRequested(); ++i) {
@@ -49,6 +55,10 @@ int RunHeadless(const RunOptions& o) {
     }
     runtime.Quit();
     StopAudio();
+    if (!o.screenshot.empty() && !render.screenshotSaved()) {
+        std::fprintf(stderr, "snoutbreaker: no screenshot was saved to %s\n", o.screenshot.c_str());
+        return 1;
+    }
 
     std::vector<double> sorted = ms;
     std::sort(sorted.begin(), sorted.end());

@@ -1,0 +1,112 @@
+#include "content/Common/UiSprites.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <vector>
+
+#include "engine/render/Texture.h"
+
+namespace Content::UiSprites {
+namespace {
+constexpr int kSize = 128;
+
+// Signed distance in pixels-of-a-unit-square (negative inside) to coverage with a soft edge.
+using Shape = std::function<float(float x, float y)>;  // x, y in -1..1, y up
+
+Engine::UI::SpritePtr Rasterise(const Shape& sdf) {
+    std::vector<std::uint8_t> px(kSize * kSize * 4);
+    const float pixel = 2.0f / kSize;
+    for (int j = 0; j < kSize; ++j)
+        for (int i = 0; i < kSize; ++i) {
+            const float x = (static_cast<float>(i) + 0.5f) * pixel - 1.0f;
+            const float y = 1.0f - (static_cast<float>(j) + 0.5f) * pixel;
+            const float d = sdf(x, y);
+            const float a = std::clamp(0.5f - d / pixel, 0.0f, 1.0f);
+            std::uint8_t* p = &px[static_cast<std::size_t>((j * kSize + i) * 4)];
+            p[0] = p[1] = p[2] = 255;
+            p[3] = static_cast<std::uint8_t>(std::lround(a * 255.0f));
+        }
+    auto sprite = std::make_shared<Engine::UI::Sprite>();
+    sprite->texture = std::make_shared<Engine::Render::Texture>(
+        kSize, kSize, std::move(px), Engine::Render::TextureFilter::Linear,
+        Engine::Render::TextureWrap::Clamp);
+    return sprite;
+}
+
+float Circle(float x, float y, float r) {
+    return std::sqrt(x * x + y * y) - r;
+}
+
+float Box(float x, float y, float hx, float hy) {
+    const float dx = std::fabs(x) - hx, dy = std::fabs(y) - hy;
+    return std::sqrt(std::max(dx, 0.0f) * std::max(dx, 0.0f) +
+                     std::max(dy, 0.0f) * std::max(dy, 0.0f)) +
+           std::min(std::max(dx, dy), 0.0f);
+}
+
+// Convex polygon given counter-clockwise: the largest signed edge distance (exact inside,
+// a good bound outside, which is all a soft edge needs).
+float Polygon(float x, float y, const std::vector<std::pair<float, float>>& v) {
+    float d = -1e9f;
+    for (std::size_t k = 0; k < v.size(); ++k) {
+        const auto [ax, ay] = v[k];
+        const auto [bx, by] = v[(k + 1) % v.size()];
+        const float ex = bx - ax, ey = by - ay;
+        const float len = std::sqrt(ex * ex + ey * ey);
+        d = std::max(d, ((x - ax) * ey - (y - ay) * ex) / len);
+    }
+    return d;
+}
+
+Engine::UI::SpritePtr Cached(Engine::UI::SpritePtr& slot, const Shape& sdf) {
+    if (!slot)
+        slot = Rasterise(sdf);
+    return slot;
+}
+}  // namespace
+
+Engine::UI::SpritePtr Disc() {
+    static Engine::UI::SpritePtr s;
+    return Cached(s, [](float x, float y) { return Circle(x, y, 0.96f); });
+}
+
+Engine::UI::SpritePtr Ring() {
+    static Engine::UI::SpritePtr s;
+    return Cached(s, [](float x, float y) { return std::fabs(Circle(x, y, 0.88f)) - 0.08f; });
+}
+
+Engine::UI::SpritePtr ArrowUp() {
+    static Engine::UI::SpritePtr s;
+    return Cached(s, [](float x, float y) {
+        const float head = Polygon(x, y, {{-0.62f, 0.05f}, {0.62f, 0.05f}, {0.0f, 0.7f}});
+        const float stem = Box(x, y + 0.3f, 0.2f, 0.36f);
+        return std::min(head, stem);
+    });
+}
+
+Engine::UI::SpritePtr Burst() {
+    static Engine::UI::SpritePtr s;
+    return Cached(s, [](float x, float y) {
+        // An eight-pointed star: radius swings between inner and outer with the angle.
+        const float r = std::sqrt(x * x + y * y);
+        const float a = std::atan2(y, x);
+        const float spikes = 0.5f + 0.5f * std::cos(8.0f * a);
+        const float edge = 0.42f + 0.33f * spikes * spikes;
+        return (r - edge) * 0.8f;
+    });
+}
+
+Engine::UI::SpritePtr Rocket() {
+    static Engine::UI::SpritePtr s;
+    return Cached(s, [](float x, float y) {
+        const float body = Box(x, y + 0.05f, 0.2f, 0.4f);
+        const float nose = Polygon(x, y, {{-0.2f, 0.34f}, {0.2f, 0.34f}, {0.0f, 0.78f}});
+        const float finL = Polygon(x, y, {{-0.2f, -0.1f}, {-0.2f, -0.45f}, {-0.5f, -0.55f}});
+        const float finR = Polygon(x, y, {{0.2f, -0.1f}, {0.5f, -0.55f}, {0.2f, -0.45f}});
+        const float flame = Polygon(x, y, {{-0.14f, -0.5f}, {0.0f, -0.85f}, {0.14f, -0.5f}});
+        return std::min({body, nose, finL, finR, flame});
+    });
+}
+
+}  // namespace Content::UiSprites
