@@ -109,4 +109,17 @@ Engine::UI::SpritePtr Rocket() {
     });
 }
 
+Engine::UI::SpritePtr Gear() {
+    static Engine::UI::SpritePtr s;
+    return Cached(s, [](float x, float y) {
+        const float r = std::sqrt(x * x + y * y);
+        const float a = std::atan2(y, x);
+        // Eight square-ish teeth around a wheel with a hole.
+        const float teeth = std::cos(8.0f * a) > 0.2f ? 0.86f : 0.66f;
+        const float wheel = r - teeth;
+        const float hole = 0.28f - r;
+        return std::max(wheel * 0.9f, hole);
+    });
+}
+
 }  // namespace Content::UiSprites

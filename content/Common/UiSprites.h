@@ -10,5 +10,6 @@ Engine::UI::SpritePtr Ring();
 Engine::UI::SpritePtr ArrowUp();
 Engine::UI::SpritePtr Burst();   // attack
 Engine::UI::SpritePtr Rocket();  // fly
+Engine::UI::SpritePtr Gear();    // settings
 
 }  // namespace Content::UiSprites

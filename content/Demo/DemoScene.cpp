@@ -1,13 +1,17 @@
 #include "content/Demo/DemoScene.h"
 
 #include "content/Common/OnScreenControls.h"
+#include "content/Common/UiSprites.h"
 #include "content/ContentRegistry.h"
+#include "content/Localization/LocalizationServiceObject.h"
+#include "content/Menu/SettingsPanel.h"
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -52,11 +56,25 @@ void BuildHud(Scene& scene) {
     img->color = Color(0.35f, 0.9f, 0.3f, 1);
     img->type = UI::ImageType::Filled;
     img->SetFillAmount(0.7f);
+
+    // Settings: a gear at the top right opens and closes the panel.
+    SettingsPanel panel = BuildSettingsPanel(canvasGo->transform());
+    panel.root->SetActive(false);
+    auto* gear = MakeUiRect("SettingsButton", canvasGo, {1, 0}, {-60, 60}, {84, 84});
+    auto* gearImg = gear->gameObject()->AddComponent<UI::Image>();
+    gearImg->sprite = UiSprites::Gear();
+    gearImg->color = Color(1, 1, 1, 0.9f);
+    Ref<GameObject> panelRef(panel.root);
+    gear->gameObject()->AddComponent<UI::Button>()->onClick.AddListener([panelRef] {
+        if (GameObject* p = panelRef.get())
+            p->SetActive(!p->activeSelf());
+    });
 }
 
 }  // namespace
 
 void BuildDemoScene(Scene& scene) {
+    EnsureLocalizationService(&scene);
     GameObject* settings = GameObject::Create("RenderSettings", &scene);
     settings->AddComponent<Render::RenderSettings>();
 
