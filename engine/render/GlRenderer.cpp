@@ -86,9 +86,33 @@ void SetColor3(GLint loc, const Color& c, float k = 1.0f) {
 }
 
 struct GpuMesh {
-    GLuint vao = 0, vbo = 0;
-    GLsizei count = 0;
+    GLuint vao = 0, vbo = 0, ibo = 0;
+    GLsizei count = 0;  // indices
+    GLenum indexType = GL_UNSIGNED_SHORT;
     std::uint32_t version = 0;
+};
+
+// What the GPU keeps per vertex. Normals are not needed (flat shading derives them per
+// pixel), so faces of smooth parts share vertices and each is transformed once.
+struct GpuVertex {
+    Vector3 position;
+    std::uint32_t color;
+    Vector2 uv;
+    bool operator==(const GpuVertex& o) const {
+        return std::memcmp(this, &o, sizeof(GpuVertex)) == 0;
+    }
+};
+static_assert(sizeof(GpuVertex) == 24, "GpuVertex must be tightly packed");
+
+struct GpuVertexHash {
+    std::size_t operator()(const GpuVertex& v) const {
+        std::uint32_t w[6];
+        std::memcpy(w, &v, sizeof(w));
+        std::size_t h = 1469598103934665603ull;
+        for (std::uint32_t x : w)
+            h = (h ^ x) * 1099511628211ull;
+        return h;
+    }
 };
 
 struct GpuTexture {
@@ -181,7 +205,7 @@ bool GlRenderer::Init() {
     using namespace Shaders;
     if (!Link(lit_, header, kLitVertex, kLitFragment, "lit") ||
         !Link(depth_, header, kDepthVertex, kDepthFragment, "depth") ||
-        !Link(sky_, header, kSkyVertex, kSkyFragment, "sky") ||
+        !Link(sky_, header, kSkyRayVertex, kSkyFragment, "sky") ||
         !Link(particle_, header, kParticleVertex, kParticleFragment, "particle") ||
         !Link(quad_, header, kQuadVertex, kQuadFragment, "quad") ||
         !Link(ui_, header, kUiVertex, kUiFragment, "ui") ||
@@ -265,6 +289,7 @@ GlRenderer::~GlRenderer() {
     for (auto& [id, m] : meshes_) {
         glDeleteVertexArrays(1, &m.vao);
         glDeleteBuffers(1, &m.vbo);
+        glDeleteBuffers(1, &m.ibo);
     }
     for (auto& [id, t] : textures_)
         glDeleteTextures(1, &t.id);
@@ -402,6 +427,7 @@ void GlRenderer::ReleaseDead() {
         if (auto it = meshes_.find(id); it != meshes_.end()) {
             glDeleteVertexArrays(1, &it->second.vao);
             glDeleteBuffers(1, &it->second.vbo);
+            glDeleteBuffers(1, &it->second.ibo);
             meshes_.erase(it);
         }
         if (auto it = textures_.find(id); it != textures_.end()) {
@@ -419,29 +445,57 @@ GpuMesh* GlRenderer::Upload(const Mesh& mesh) {
     if (!g.vao) {
         glGenVertexArrays(1, &g.vao);
         glGenBuffers(1, &g.vbo);
+        glGenBuffers(1, &g.ibo);
         glBindVertexArray(g.vao);
         glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-        const auto s = static_cast<GLsizei>(sizeof(Vertex));
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+        const auto s = static_cast<GLsizei>(sizeof(GpuVertex));
         glEnableVertexAttribArray(0);
         glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, s,
-                              reinterpret_cast<const void*>(offsetof(Vertex, position)));
+                              reinterpret_cast<const void*>(offsetof(GpuVertex, position)));
         glEnableVertexAttribArray(2);
         glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, s,
-                              reinterpret_cast<const void*>(offsetof(Vertex, color)));
+                              reinterpret_cast<const void*>(offsetof(GpuVertex, color)));
         glEnableVertexAttribArray(3);
         glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, s,
-                              reinterpret_cast<const void*>(offsetof(Vertex, uv)));
+                              reinterpret_cast<const void*>(offsetof(GpuVertex, uv)));
         for (GLuint i = 4; i <= 8; ++i) {
             glEnableVertexAttribArray(i);
             glVertexAttribDivisor(i, 1);
         }
     }
+    // Weld identical vertices into an indexed mesh.
+    const auto& src = mesh.Vertices();
+    std::vector<GpuVertex> verts;
+    std::vector<std::uint32_t> indices;
+    verts.reserve(src.size() / 2);
+    indices.reserve(src.size());
+    std::unordered_map<GpuVertex, std::uint32_t, GpuVertexHash> seen;
+    seen.reserve(src.size());
+    for (const Vertex& v : src) {
+        GpuVertex gv{v.position, v.color, v.uv};
+        auto [it, fresh] = seen.emplace(gv, static_cast<std::uint32_t>(verts.size()));
+        if (fresh)
+            verts.push_back(gv);
+        indices.push_back(it->second);
+    }
     glBindVertexArray(g.vao);
     glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-    const auto& v = mesh.Vertices();
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(Vertex)), v.data(),
-                 GL_STATIC_DRAW);
-    g.count = static_cast<GLsizei>(v.size());
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(GpuVertex)),
+                 verts.data(), GL_STATIC_DRAW);
+    if (verts.size() <= 65535) {
+        std::vector<std::uint16_t> small(indices.begin(), indices.end());
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(small.size() * sizeof(std::uint16_t)), small.data(),
+                     GL_STATIC_DRAW);
+        g.indexType = GL_UNSIGNED_SHORT;
+    } else {
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
+                     indices.data(), GL_STATIC_DRAW);
+        g.indexType = GL_UNSIGNED_INT;
+    }
+    g.count = static_cast<GLsizei>(indices.size());
     g.version = mesh.Version();
     return &g;
 }
@@ -546,7 +600,8 @@ void GlRenderer::DrawBatches(const std::vector<DrawBatch>& batches, Program& p, 
         }
         glBindVertexArray(g->vao);
         BindInstances(b.firstInstance);
-        glDrawArraysInstanced(GL_TRIANGLES, 0, g->count, static_cast<GLsizei>(b.instanceCount));
+        glDrawElementsInstanced(GL_TRIANGLES, g->count, g->indexType, nullptr,
+                                static_cast<GLsizei>(b.instanceCount));
         ++stats_.drawCalls;
     }
 }
@@ -576,7 +631,8 @@ void GlRenderer::DrawShadowPass(const FrameBatches& fb) {
         GpuMesh* g = Upload(*b.mesh);
         glBindVertexArray(g->vao);
         BindInstances(b.firstInstance);
-        glDrawArraysInstanced(GL_TRIANGLES, 0, g->count, static_cast<GLsizei>(b.instanceCount));
+        glDrawElementsInstanced(GL_TRIANGLES, g->count, g->indexType, nullptr,
+                                static_cast<GLsizei>(b.instanceCount));
         ++stats_.shadowDrawCalls;
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
@@ -824,6 +880,13 @@ void GlRenderer::DrawScene(const SceneView& view) {
     const float texel = shadows ? 1.0f / static_cast<float>(shadowSize_) : 0.0f;
     glUniform2f(lit_["uShadowTexel"], texel, texel);
     glUniform1i(lit_["uShadowTaps"], q.shadowTaps);
+    if (shadows) {
+        // Zero taps means one unfiltered compare: hard-edged but the cheapest lookup.
+        const GLint filter = q.shadowTaps == 0 ? GL_NEAREST : GL_LINEAR;
+        glBindTexture(GL_TEXTURE_2D, shadowTex_);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    }
     SetVec3(lit_["uCameraPos"], view.camera.position);
     SetVec3(lit_["uSunDir"], Normalized(view.sun.direction));
     SetColor3(lit_["uSunColor"], view.sun.color, view.hasSun ? view.sun.intensity : 0.0f);

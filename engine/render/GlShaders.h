@@ -66,7 +66,7 @@ float ShadowFactor(float ndl) {
     if (p.z >= 1.0 || p.x <= 0.0 || p.y <= 0.0 || p.x >= 1.0 || p.y >= 1.0) return 1.0;
     float bias = 0.0008 + 0.0025 * (1.0 - ndl);
     float z = p.z - bias;
-    if (uShadowTaps == 1) return texture(uShadowMap, vec3(p.xy, z));
+    if (uShadowTaps < 4) return texture(uShadowMap, vec3(p.xy, z));
     float s = texture(uShadowMap, vec3(p.xy + vec2(-0.5, -0.5) * uShadowTexel, z));
     s += texture(uShadowMap, vec3(p.xy + vec2(0.5, -0.5) * uShadowTexel, z));
     s += texture(uShadowMap, vec3(p.xy + vec2(-0.5, 0.5) * uShadowTexel, z));
@@ -135,11 +135,23 @@ void main() {
 }
 )";
 
-inline constexpr const char* kSkyFragment = R"(
-in vec2 vNdc;
-out vec4 fragColor;
+// The sky's vertex stage: the view ray through each corner of the full-screen triangle, so
+// the fragment stage only normalizes the interpolated ray.
+inline constexpr const char* kSkyRayVertex = R"(
 uniform mat4 uInvViewProj;
 uniform vec3 uCameraPos;
+out vec3 vRay;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    vec4 w = uInvViewProj * vec4(p, 1.0, 1.0);
+    vRay = w.xyz / w.w - uCameraPos;
+    gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+inline constexpr const char* kSkyFragment = R"(
+in vec3 vRay;
+out vec4 fragColor;
 uniform vec3 uTop;
 uniform vec3 uHorizon;
 uniform vec3 uBottom;
@@ -147,13 +159,18 @@ uniform vec3 uSunDir;
 uniform vec3 uSunColor;
 uniform int uSunDisc;
 void main() {
-    vec4 w = uInvViewProj * vec4(vNdc, 1.0, 1.0);
-    vec3 dir = normalize(w.xyz / w.w - uCameraPos);
+    vec3 dir = normalize(vRay);
     float t = dir.y;
-    vec3 c = t >= 0.0 ? mix(uHorizon, uTop, pow(t, 0.6)) : mix(uHorizon, uBottom, pow(-t, 0.4));
+    vec3 c = t >= 0.0 ? mix(uHorizon, uTop, sqrt(t)) : mix(uHorizon, uBottom, sqrt(-t));
     if (uSunDisc == 1) {
-        float s = dot(dir, -uSunDir);
-        c += uSunColor * (smoothstep(0.9985, 0.9995, s) + 0.25 * pow(max(s, 0.0), 64.0));
+        float s = max(dot(dir, -uSunDir), 0.0);
+        float g = s * s;
+        g *= g;
+        g *= g;
+        g *= g;
+        g *= g;
+        g *= g;  // s^64: the glow around the disc
+        c += uSunColor * (smoothstep(0.9985, 0.9995, s) + 0.25 * g);
     }
     fragColor = vec4(c, 1.0);
 }
@@ -278,11 +295,14 @@ uniform vec2 uInvSize;
 float Luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
 void main() {
     vec2 uv = vNdc * 0.5 + 0.5;
-    vec3 rgbM = texture(uScene, uv).rgb;
-    vec3 rgbNW = texture(uScene, uv + vec2(-1.0, -1.0) * uInvSize).rgb;
-    vec3 rgbNE = texture(uScene, uv + vec2(1.0, -1.0) * uInvSize).rgb;
-    vec3 rgbSW = texture(uScene, uv + vec2(-1.0, 1.0) * uInvSize).rgb;
-    vec3 rgbSE = texture(uScene, uv + vec2(1.0, 1.0) * uInvSize).rgb;
+    // The neighbourhood needs no filtering: exact texel reads are much cheaper.
+    ivec2 px = ivec2(gl_FragCoord.xy);
+    ivec2 hi = textureSize(uScene, 0) - 1;
+    vec3 rgbM = texelFetch(uScene, px, 0).rgb;
+    vec3 rgbNW = texelFetch(uScene, clamp(px + ivec2(-1, -1), ivec2(0), hi), 0).rgb;
+    vec3 rgbNE = texelFetch(uScene, clamp(px + ivec2(1, -1), ivec2(0), hi), 0).rgb;
+    vec3 rgbSW = texelFetch(uScene, clamp(px + ivec2(-1, 1), ivec2(0), hi), 0).rgb;
+    vec3 rgbSE = texelFetch(uScene, clamp(px + ivec2(1, 1), ivec2(0), hi), 0).rgb;
     float lM = Luma(rgbM), lNW = Luma(rgbNW), lNE = Luma(rgbNE), lSW = Luma(rgbSW),
           lSE = Luma(rgbSE);
     float lMin = min(lM, min(min(lNW, lNE), min(lSW, lSE)));

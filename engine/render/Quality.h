@@ -17,10 +17,12 @@ struct QualitySettings {
     bool fxaa = false;               // post-process edge smoothing when MSAA is off
     int maxPointLights = 8;
     float particleDensity = 1.0f;  // fraction of emitted particles kept
-    int shadowTaps = 4;            // 1: one filtered tap (2x2 PCF), 4: four taps (softer)
+    // Shadow-map lookups: 0 one unfiltered tap (hard edges), 1 one filtered tap (2x2 PCF),
+    // 4 four filtered taps (soft edges).
+    int shadowTaps = 4;
     // Lay down depth first so each pixel is shaded once; pays off where filling pixels costs
     // more than transforming vertices twice (software rasterisers, big overdraw).
-    bool depthPrepass = true;
+    bool depthPrepass = false;
 };
 
 std::string_view QualityName(QualityLevel level);

@@ -51,11 +51,13 @@ std::unique_ptr<Window> Window::Create(const WindowSettings& settings) {
             glfwWindowHint(GLFW_OPENGL_FORWARD_COMPAT, GLFW_TRUE);
         }
     };
-    hints(true);
+    const bool first = !settings.preferDesktopGl;
+    hints(first);
+    win->gles_ = first;
     GLFWwindow* native = glfwCreateWindow(w, h, settings.title.c_str(), nullptr, nullptr);
     if (!native) {
-        hints(false);
-        win->gles_ = false;
+        hints(!first);
+        win->gles_ = !first;
         native = glfwCreateWindow(w, h, settings.title.c_str(), nullptr, nullptr);
     }
     if (!native) {

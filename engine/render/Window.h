@@ -144,6 +144,9 @@ struct WindowSettings {
     bool visible = true;  // false: hidden window for off-screen rendering (Xvfb, tests)
     bool vsync = true;
     bool resizable = true;
+    // Ask for desktop GL 3.3 core first (GL ES 3.0 is the default and the fallback order is
+    // reversed); both run the same shaders.
+    bool preferDesktopGl = false;
 };
 
 class Window {

@@ -375,3 +375,36 @@ TEST_F(RenderGl, DestroyedMeshesAndTexturesAreReleasedWithoutDisturbingLaterFram
     // Only the missing text checks fail; the rest of the scene is intact.
     EXPECT_EQ(fails.size(), 4u) << Join(fails);
 }
+
+// The desktop GL 3.3 core path (same shaders behind another version line) draws the same
+// scene and passes the same checks.
+TEST(RenderGlCore, DesktopGlContextRendersTheSameScene) {
+    WindowSettings ws;
+    ws.width = kW;
+    ws.height = kH;
+    ws.visible = false;
+    ws.preferDesktopGl = true;
+    auto window = Window::Create(ws);
+    std::unique_ptr<Renderer> r;
+    if (window)
+        r = CreateGlRenderer(*window);
+    if (!r) {
+        if (std::getenv("DISPLAY"))
+            FAIL() << "a display is set but no GL context could be made";
+        GTEST_SKIP() << "no display: run under xvfb-run";
+    }
+    EXPECT_FALSE(window->IsGles());
+    Fixture f;
+    const SceneView view = f.Scene(true, true);
+    const UiDrawList ui = f.Ui(true, true);
+    r->SetQuality(QualityLevel::Medium);
+    r->BeginFrame(kW, kH);
+    r->DrawScene(view);
+    r->DrawUi(ui);
+    r->EndFrame();
+    Image img;
+    ASSERT_TRUE(r->ReadPixels(img));
+    SavePng(img, OutPath("scene_desktop_gl.png"));
+    const auto fails = f.Check(img, view.camera);
+    EXPECT_TRUE(fails.empty()) << Join(fails);
+}
