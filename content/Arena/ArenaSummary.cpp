@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "content/Arena/ArenaRecorder.h"
 #include "content/Arena/TargetDummy.h"
 #include "game/Game/Character.h"
 #include "game/Game/CharacterStats.h"
@@ -19,6 +20,21 @@ void AddSummary(nlohmann::json& out) {
                       {"rotation", {e.x, e.y, e.z}},
                       {"health", stats ? stats->Health() : 0.0f},
                       {"grounded", pig->grounded}};
+        if (auto* rec = Engine::FindObjectOfType<ArenaRecorder>()) {
+            nlohmann::json track = nlohmann::json::array();
+            for (const ArenaRecorder::Sample& s : rec->Track())
+                track.push_back({{"t", s.time},
+                                 {"position", {s.position.x, s.position.y, s.position.z}},
+                                 {"yaw", s.yaw},
+                                 {"grounded", s.grounded}});
+            nlohmann::json air = nlohmann::json::array();
+            for (const ArenaRecorder::Airborne& a : rec->AirborneSpans())
+                air.push_back({{"from", a.from},
+                               {"to", a.to >= 0 ? nlohmann::json(a.to) : nlohmann::json()},
+                               {"peak", a.peak}});
+            out["pig"]["track"] = track;
+            out["pig"]["airborne"] = air;
+        }
     }
     auto dummies = Engine::FindObjectsOfType<TargetDummy>();
     if (dummies.empty())
@@ -28,7 +44,10 @@ void AddSummary(nlohmann::json& out) {
     });
     nlohmann::json list = nlohmann::json::array();
     for (const TargetDummy* d : dummies)
-        list.push_back({{"name", d->gameObject()->name()}, {"health", d->health}});
+        list.push_back({{"name", d->gameObject()->name()},
+                        {"health", d->health},
+                        {"maxHealth", d->maxHealth},
+                        {"hits", d->hits}});
     out["dummies"] = list;
 }
 

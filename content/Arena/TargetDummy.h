@@ -9,10 +9,12 @@ class TargetDummy : public Engine::Component, public Quorvale::Game::IDamagable 
 public:
     float health = 30;
     float maxHealth = 30;
+    int hits = 0;
     Engine::Event<> HealthChanged;
 
     void GetHit(Quorvale::Game::IDamagable* /*damager*/, float damage) override {
         health -= damage;
+        ++hits;
         HealthChanged.Raise();
     }
     Engine::Vector3 Position() const override { return transform()->position(); }

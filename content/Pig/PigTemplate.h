@@ -21,7 +21,7 @@ inline constexpr float kJumpForce = 12;
 inline constexpr float kMass = 2;
 inline constexpr float kDrag = 0.1f;
 // Jetpack.
-inline constexpr float kJetpackForce = 16;
+inline constexpr float kJetpackForce = 12.5f;  // m/s² upwards: a slow climb against gravity
 // Melee zones: name below the head, damage multiplier, active by default.
 struct WeaponZone {
     const char* name;

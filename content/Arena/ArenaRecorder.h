@@ -1,0 +1,51 @@
+#pragma once
+// Keeps a record of the pig's run through the arena for the headless summary: its pose every
+// quarter second of game time and every span it spent off the ground (start, end, highest
+// point above the take-off), so a scripted run can be checked for distance, facing and jumps.
+#include <vector>
+
+#include "engine/core/Engine.h"
+
+namespace Quorvale::Game {
+class Character;
+}
+
+namespace Content::Arena {
+
+class ArenaRecorder : public Engine::Component {
+public:
+    static constexpr float kSampleSeconds = 0.25f;
+
+    struct Sample {
+        float time;
+        Engine::Vector3 position;
+        float yaw;  // degrees, 0 = facing +Z, 90 = facing +X
+        bool grounded;
+    };
+    struct Airborne {
+        float from;
+        float to = -1;   // -1: still in the air when the run ended
+        float peak = 0;  // highest point above the take-off height
+        float takeOffY = 0;
+    };
+
+    Engine::Ref<Quorvale::Game::Character> pig;
+
+    void Start() override;
+    // After the frame's physics steps: the pig's latest ground test is known.
+    void Update() override;
+
+    const std::vector<Sample>& Track() const { return track_; }
+    const std::vector<Airborne>& AirborneSpans() const { return airborne_; }
+
+private:
+    void Record(float t);
+
+    std::vector<Sample> track_;
+    std::vector<Airborne> airborne_;
+    float nextSample_ = 0;
+    bool wasGrounded_ = true;
+    bool started_ = false;
+};
+
+}  // namespace Content::Arena
