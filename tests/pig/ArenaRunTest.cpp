@@ -30,9 +30,13 @@ Engine::Vector3 Position(const nlohmann::json& sample) {
 
 class ArenaRun : public ArenaFixture {
 protected:
-    // The runner loads the script before the first frame; the fixture already ran it.
+    // The script the runner is given with --input-script, from the content folder.
     nlohmann::json RunTour(float seconds) {
-        EXPECT_TRUE(input->LoadScript("content/Arena/scripts/pig-tour.txt"));
+        const auto text = Engine::Resources::LoadText("Arena/scripts/pig-tour.txt");
+        EXPECT_TRUE(text.has_value());
+        const Engine::InputScript script = Engine::InputScript::Parse(text.value_or(""));
+        EXPECT_EQ(script.skippedLines, 0);
+        input->PlayScript(script);
         Seconds(seconds);
         nlohmann::json out;
         Content::Arena::AddSummary(out);
