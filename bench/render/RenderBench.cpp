@@ -10,12 +10,15 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <memory>
 
+#include "content/Content.h"
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
+#include "engine/ui/UiSystem.h"
+#include "engine/ui/WindowInput.h"
 
 using namespace Engine;
 using namespace Engine::Render;
@@ -280,6 +283,57 @@ void BM_Stress3000Frame(benchmark::State& state) {
     RunFrames(state, view, nullptr);
 }
 BENCHMARK(BM_Stress3000Frame)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The shipped demo scene ("demo") on the runtime: game update, UI layout and the render
+// system drawing it with GL in a hidden window, one full Tick per iteration.
+void BM_ContentDemoTick(benchmark::State& state) {
+    WindowSettings ws;
+    ws.width = kW;
+    ws.height = kH;
+    ws.visible = false;
+    ws.vsync = false;
+    auto window = Window::Create(ws);
+    std::unique_ptr<Renderer> gl;
+    if (window)
+        gl = CreateGlRenderer(*window);
+    if (!gl) {
+        state.SkipWithError("no GL: run under xvfb-run");
+        return;
+    }
+    static const bool registered = [] {
+        Content::RegisterAll();
+        return true;
+    }();
+    (void)registered;
+    const auto level = static_cast<QualityLevel>(state.range(0));
+    SetCurrentQuality(level);
+    {
+        Runtime runtime;
+        UI::InstallSystems(runtime);
+        auto* system = runtime.AddSystem<RenderSystem>(std::move(gl), std::move(window));
+        system->SetFrameSize(kW, kH);
+        system->SetUiSource([&runtime]() -> const UiDrawList* {
+            const auto* ui = runtime.GetSystem<UI::UiSystem>();
+            return ui ? &ui->DrawList() : nullptr;
+        });
+        SceneManager::LoadScene("demo");
+        runtime.Tick(0);
+        runtime.Tick(1.0f / 60.0f);  // first real frame: uploads, shader warm-up
+        system->renderer().Finish();
+        for (auto _ : state) {
+            runtime.Tick(1.0f / 60.0f);
+            system->renderer().Finish();
+        }
+        const RenderStats& st = system->renderer().Stats();
+        state.counters["draw_calls"] = st.drawCalls;
+        state.counters["visible"] = st.visibleItems;
+        state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()),
+                                                   benchmark::Counter::kIsRate);
+        state.SetLabel(std::string(QualityName(level)));
+    }
+    SetCurrentQuality(QualityLevel::Medium);
+}
+BENCHMARK(BM_ContentDemoTick)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // CPU only: culling and batching of the 3,000-prop view.
 void BM_Stress3000Batching(benchmark::State& state) {

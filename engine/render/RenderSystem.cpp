@@ -120,7 +120,9 @@ void RenderSystem::LateFrame() {
     renderer_->BeginFrame(w, h);
 
     const std::vector<Camera*> cameras = Camera::allCameras();
-    if (cameras.empty() && !warnedNoCamera_) {
+    // The frame that activates a scene has no camera yet; only a lasting absence is news.
+    framesWithoutCamera_ = cameras.empty() ? framesWithoutCamera_ + 1 : 0;
+    if (framesWithoutCamera_ == 3 && !warnedNoCamera_) {
         warnedNoCamera_ = true;
         Log::Warning("Render: no camera in the loaded scenes; only the UI is drawn");
     }

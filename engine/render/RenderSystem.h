@@ -55,6 +55,7 @@ private:
     bool screenshotTaken_ = false;
     bool screenshotSaved_ = false;
     bool warnedNoCamera_ = false;
+    int framesWithoutCamera_ = 0;
 };
 
 }  // namespace Engine::Render
