@@ -120,6 +120,10 @@ void BuildFrameBatches(const SceneView& view, const QualitySettings& quality, fl
                       quality.shadowMapSize);
     }
 
+    // Casters must lie inside the light's box: above (towards the sun) or within the
+    // shadowed region; anything else cannot darken what the camera sees.
+    const Frustum shadowBox =
+        shadows ? Frustum::FromMatrix(out.shadow.lightViewProjection) : Frustum{};
     std::vector<Candidate> opaque, transparent, casters;
     opaque.reserve(view.items.size());
     for (const DrawItem& item : view.items) {
@@ -133,8 +137,7 @@ void BuildFrameBatches(const SceneView& view, const QualitySettings& quality, fl
                              (cam.cullingMask >> static_cast<unsigned>(item.layer)) & 1u;
         Candidate c{&item, mat, center, radius, glm::dot(center - cam.position, fwd)};
         if (shadows && layerOn && item.castShadows && mat->castShadows &&
-            mat->blend == BlendMode::Opaque &&
-            glm::length(center - out.shadow.center) <= out.shadow.radius + radius + 50.0f) {
+            mat->blend == BlendMode::Opaque && shadowBox.IntersectsSphere(center, radius)) {
             casters.push_back(c);
         }
         const float cull = cam.CullDistance(item.layer) * quality.drawDistanceScale;

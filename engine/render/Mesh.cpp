@@ -207,7 +207,9 @@ MeshBuilder& MeshBuilder::RoundedBox(Vector3 size, float radius, int segments, C
     radius = std::clamp(radius, 0.0f, std::min({h.x, h.y, h.z}));
     if (radius < 1e-5f)
         return Box(size, color, xf);
-    segments = std::clamp(segments, 1, 32);
+    // Each face rounds half of every quarter arc (the neighbouring face rounds the other
+    // half), so it gets half of the requested segments per quarter.
+    segments = std::clamp((std::clamp(segments, 1, 32) + 1) / 2, 1, 16);
     const std::uint32_t col = PackColor(color);
     const Vector3 inner = h - Vector3(radius);
     // Grid positions along one face axis: a rounded band at each end, one flat span between.

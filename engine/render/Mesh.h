@@ -65,7 +65,8 @@ public:
     // Lies in XZ facing +Y; subdivisions per side (at least 1).
     MeshBuilder& Plane(float width, float depth, Color color, const Matrix4& xf = Matrix4(1),
                        int subdivisions = 1);
-    // Edge radius is clamped to half the smallest side; segments per rounded quarter.
+    // Edge radius is clamped to half the smallest side; segments per rounded quarter (rounded
+    // up to an even number).
     MeshBuilder& RoundedBox(Vector3 size, float radius, int segments, Color color,
                             const Matrix4& xf = Matrix4(1));
     // A surface of revolution around Y through the profile points (radius, y), bottom to top.
