@@ -1,5 +1,7 @@
 #include "content/Arena/ArenaProps.h"
 
+#include "game/Localization/UILocalization.h"
+
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "content/Arena/DummyHealthLabel.h"
@@ -13,6 +15,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/TextMesh.h"
 #include "game/Game/BazookaBullet.h"
+#include "game/Localization/UILocalization.h"
 
 namespace Content::Arena {
 
@@ -153,9 +156,9 @@ GameObject* Pad(Scene& s, const std::string& name, const Vector3& at, const Colo
     pad->AddComponent<MeshRenderer>(b.Build(name), Glow(color))->castShadows = false;
     GameObject* tag = Visual(pad, "Label", {0, 1.3f, 0}, nullptr);
     auto* t = tag->AddComponent<Render::TextMesh>();
-    t->text = label;
     t->characterSize = 0.4f;
     t->color = color;
+    tag->AddComponent<Localization::UILocalization>()->_key = label;  // a localization key
     Render::ParticleSettings glints = Render::ParticlePresets::Sparkles();
     glints.colorStart = color;
     glints.emitRadius = 0.8f;

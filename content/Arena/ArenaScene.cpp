@@ -5,6 +5,7 @@
 #include "content/Arena/ArenaRecorder.h"
 #include "content/Arena/PickupPad.h"
 #include "content/ContentRegistry.h"
+#include "content/Localization/LocalizationServiceObject.h"
 #include "content/Pig/PigTemplate.h"
 #include "engine/render/Camera.h"
 #include "engine/render/FollowCamera.h"
@@ -14,6 +15,7 @@
 #include "game/Game/Bazooka.h"
 #include "game/Game/Character.h"
 #include "game/Game/PlayerInput.h"
+#include "game/Localization/LocKey.h"
 
 namespace Content::Arena {
 namespace {
@@ -57,10 +59,12 @@ void Yard(Scene& s) {
     int n = 0;
     for (const Vector3& at : kDummies)
         Dummy(s, "Dummy" + std::to_string(n++), at);
-    Pad(s, "JetpackPad", {-6, 0.1f, -6}, Palette::kJetpackPad, "JETPACK")
+    Pad(s, "JetpackPad", {-6, 0.1f, -6}, Palette::kJetpackPad,
+        std::string(Localization::LocKey("jetpack")))
         ->AddComponent<PickupPad>()
         ->gives = PickupPad::Gives::Jetpack;
-    Pad(s, "BazookaPad", {6, 0.1f, -6}, Palette::kBazookaPad, "BAZOOKA")
+    Pad(s, "BazookaPad", {6, 0.1f, -6}, Palette::kBazookaPad,
+        std::string(Localization::LocKey("bazooka")))
         ->AddComponent<PickupPad>()
         ->gives = PickupPad::Gives::Bazooka;
 }
@@ -80,6 +84,7 @@ void FollowCam(Scene& s, GameObject& pig) {
 }
 
 void Build(Scene& s) {
+    EnsureLocalizationService(&s);
     Pig::RegisterLayers();
     Pools(s);
     Lighting(s);

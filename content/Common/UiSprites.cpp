@@ -122,4 +122,16 @@ Engine::UI::SpritePtr Gear() {
     });
 }
 
+Engine::UI::SpritePtr Crosshair() {
+    static Engine::UI::SpritePtr s;
+    return Cached(s, [](float x, float y) {
+        const float ring = std::fabs(Circle(x, y, 0.58f)) - 0.09f;
+        const float h = Box(x, y, 0.86f, 0.07f);
+        const float v = Box(x, y, 0.07f, 0.86f);
+        const float dot = Circle(x, y, 0.12f);
+        const float cross = std::max(std::min(h, v), 0.2f - std::sqrt(x * x + y * y));
+        return std::min({ring, cross, dot});
+    });
+}
+
 }  // namespace Content::UiSprites

@@ -11,5 +11,6 @@ Engine::UI::SpritePtr ArrowUp();
 Engine::UI::SpritePtr Burst();   // attack
 Engine::UI::SpritePtr Rocket();  // fly
 Engine::UI::SpritePtr Gear();    // settings
+Engine::UI::SpritePtr Crosshair();  // fire the bazooka
 
 }  // namespace Content::UiSprites
