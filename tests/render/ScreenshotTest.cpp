@@ -322,6 +322,40 @@ TEST_F(RenderGl, CyrillicDrawsRealGlyphsNotReplacementBoxes) {
     EXPECT_LT(static_cast<double>(inter) / static_cast<double>(uni), 0.5);
 }
 
+// Two single-sided walls: blue at z = -1 facing +Z, red at z = +1 facing -Z. From -Z the
+// blue wall shows its back and must vanish (red shows); from +Z the red one does (blue
+// shows). Wrong winding, culling or a mirrored view would swap the colours.
+TEST_F(RenderGl, OnlyFacesTurnedToTheCameraAreDrawn) {
+    MeshBuilder b;
+    b.Quad({-1, -1, -1}, {1, -1, -1}, {1, 1, -1}, {-1, 1, -1}, Color(0, 0, 1));  // faces +Z
+    b.Quad({-1, -1, 1}, {-1, 1, 1}, {1, 1, 1}, {1, -1, 1}, Color::Red());        // faces -Z
+    auto walls = b.Build();
+    ASSERT_LT(walls->Vertices()[0].normal.z * walls->Vertices()[6].normal.z, 0.0f);
+    auto unlit = MakeMaterial(Color::White());
+    unlit->unlit = true;
+    for (float side : {-1.0f, 1.0f}) {
+        SCOPED_TRACE(side);
+        SceneView v;
+        v.camera.position = {0, 0, 6 * side};
+        v.camera.rotation = LookRotation({0, 0, -side});
+        v.environment.fog = false;
+        DrawItem d;
+        d.mesh = walls.get();
+        d.material = unlit.get();
+        d.castShadows = false;
+        v.items.push_back(d);
+        const Image img = Frame(&v, nullptr, QualityLevel::Low);
+        const Rgb c = MeanAt(img, {kW / 2.0f, kH / 2.0f});
+        if (side < 0) {
+            EXPECT_GT(c.r, 200);
+            EXPECT_LT(c.b, 50);
+        } else {
+            EXPECT_GT(c.b, 200);
+            EXPECT_LT(c.r, 50);
+        }
+    }
+}
+
 TEST_F(RenderGl, QualityLevelsSetAntiAliasing) {
     auto edgePixels = [&](QualityLevel q) {
         SceneView v;
