@@ -1,7 +1,6 @@
 #pragma once
 // Renderer start-up for the executable: which back end a run gets, installing the render
-// system (window, hidden window or null), wiring it to the UI, scheduling --screenshot,
-// and the windowed game loop.
+// system (window, hidden window or null), wiring it to the UI, scheduling --screenshot.
 #include <string>
 
 #include "app/RunOptions.h"
@@ -36,9 +35,5 @@ long ScreenshotFrame(const RunOptions& options, long totalFrames);
 // Arms the screenshot of options.screenshot (if any) at ScreenshotFrame.
 void ScheduleScreenshot(Engine::Render::RenderSystem& render, const RunOptions& options,
                         long totalFrames);
-
-// The windowed game: opens the window on options.scene, runs until it closes (or until
-// --frames / --seconds of game time), saves --screenshot. Returns the exit code.
-int RunWindowed(const RunOptions& options);
 
 }  // namespace App
