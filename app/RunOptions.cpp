@@ -6,26 +6,32 @@
 namespace App {
 namespace {
 bool ParseInt(const std::string& s, long lo, long hi, long& out) {
-    if (s.empty()) return false;
+    if (s.empty())
+        return false;
     char* end = nullptr;
     const long v = std::strtol(s.c_str(), &end, 10);
-    if (*end != '\0' || v < lo || v > hi) return false;
+    if (*end != '\0' || v < lo || v > hi)
+        return false;
     out = v;
     return true;
 }
 bool ParseFloat(const std::string& s, float& out) {
-    if (s.empty()) return false;
+    if (s.empty())
+        return false;
     char* end = nullptr;
     const float v = std::strtof(s.c_str(), &end);
-    if (*end != '\0' || !(v >= 0) || v > 1e7f) return false;
+    if (*end != '\0' || !(v >= 0) || v > 1e7f)
+        return false;
     out = v;
     return true;
 }
 }  // namespace
 
 std::string Usage() {
-    return "usage: snoutbreaker [--headless] [--scene NAME] [--level N] [--frames N] [--seconds S]\n"
-           "                    [--autoplay] [--seed N] [--screenshot FILE] [--input-script FILE]\n";
+    return "usage: snoutbreaker [--headless] [--scene NAME] [--level N] [--frames N] [--seconds "
+           "S]\n"
+           "                    [--autoplay] [--seed N] [--screenshot FILE] [--input-script "
+           "FILE]\n";
 }
 
 std::optional<RunOptions> ParseArgs(int argc, char** argv, std::string& error) {
@@ -42,41 +48,50 @@ std::optional<RunOptions> ParseArgs(int argc, char** argv, std::string& error) {
         };
         std::string v;
         long n = 0;
-        if (a == "--headless") o.headless = true;
-        else if (a == "--autoplay") o.autoplay = true;
+        if (a == "--headless")
+            o.headless = true;
+        else if (a == "--autoplay")
+            o.autoplay = true;
         else if (a == "--scene") {
-            if (!value(o.scene)) return std::nullopt;
+            if (!value(o.scene))
+                return std::nullopt;
         } else if (a == "--frames") {
-            if (!value(v)) return std::nullopt;
+            if (!value(v))
+                return std::nullopt;
             if (!ParseInt(v, 0, 100000000, n)) {
                 error = "--frames needs a whole number, got '" + v + "'";
                 return std::nullopt;
             }
             o.frames = static_cast<int>(n);
         } else if (a == "--level") {
-            if (!value(v)) return std::nullopt;
+            if (!value(v))
+                return std::nullopt;
             if (!ParseInt(v, 0, 100000, n)) {
                 error = "--level needs a whole number, got '" + v + "'";
                 return std::nullopt;
             }
             o.level = static_cast<int>(n);
         } else if (a == "--seed") {
-            if (!value(v)) return std::nullopt;
+            if (!value(v))
+                return std::nullopt;
             if (!ParseInt(v, 0, 4294967295L, n)) {
                 error = "--seed needs a whole number, got '" + v + "'";
                 return std::nullopt;
             }
             o.seed = static_cast<unsigned>(n);
         } else if (a == "--seconds") {
-            if (!value(v)) return std::nullopt;
+            if (!value(v))
+                return std::nullopt;
             if (!ParseFloat(v, o.seconds)) {
                 error = "--seconds needs a non-negative number, got '" + v + "'";
                 return std::nullopt;
             }
         } else if (a == "--screenshot") {
-            if (!value(o.screenshot)) return std::nullopt;
+            if (!value(o.screenshot))
+                return std::nullopt;
         } else if (a == "--input-script") {
-            if (!value(o.inputScript)) return std::nullopt;
+            if (!value(o.inputScript))
+                return std::nullopt;
         } else {
             error = "unknown flag '" + a + "'";
             return std::nullopt;

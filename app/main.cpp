@@ -1,7 +1,7 @@
 // snoutbreaker: the game window, or with --headless the runner used by tests and bots.
 #include <cstdio>
 
-#include "app/HeadlessRunner.h"
+#include "app/GameRunner.h"
 #include "app/RunOptions.h"
 #include "app/SaveTool.h"
 #include "content/Content.h"
@@ -10,7 +10,8 @@
 
 int main(int argc, char** argv) {
     // Save export/import runs before anything else starts.
-    if (const int rc = App::RunSaveTool(argc, argv); rc >= 0) return rc;
+    if (const int rc = App::RunSaveTool(argc, argv); rc >= 0)
+        return rc;
     std::string error;
     auto options = App::ParseArgs(argc, argv, error);
     if (!options) {
@@ -19,5 +20,5 @@ int main(int argc, char** argv) {
     }
     Engine::Log::OpenFile(Engine::Paths::DataDir() + "/snoutbreaker.log");
     Content::RegisterAll();
-    return App::RunHeadless(*options);
+    return App::RunGame(*options);
 }

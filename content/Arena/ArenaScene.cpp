@@ -1,5 +1,8 @@
 #include "content/Arena/ArenaScene.h"
 
+#include "content/Arena/ArenaSummary.h"
+#include "content/RunSummary.h"
+
 #include "content/Arena/ArenaHud.h"
 #include "content/Arena/ArenaProps.h"
 #include "content/Arena/ArenaRecorder.h"
@@ -109,6 +112,7 @@ void Register() {
     Pig::RegisterTemplate();
     RegisterPropTemplates();
     SceneManager::RegisterScene(kSceneName, Build);
+    AddSummaryProvider(AddSummary);
 }
 
 SNOUT_CONTENT_REGISTRATION(Register);

@@ -13,6 +13,7 @@ constexpr const char* kHorizontal = "Horizontal";
 constexpr const char* kVertical = "Vertical";
 constexpr const char* kAttack = "Fire1";
 constexpr const char* kJump = "Jump";
+constexpr float kTapSeconds = 0.1f;
 
 // Signed angle in degrees from a to b around +Y on the ground plane.
 float SignedYaw(const Engine::Vector3& a, const Engine::Vector3& b) {
@@ -56,7 +57,7 @@ void AutoplayBot::Press(const char* button, bool down) {
         input->State().ReleaseVirtualButton(button, this);
 }
 
-void AutoplayBot::Update() {
+void AutoplayBot::EarlyFrame() {
     auto* input = Engine::InputSystem::Get();
     if (!input)
         return;
@@ -72,11 +73,16 @@ void AutoplayBot::Update() {
     distance_ +=
         Engine::Magnitude(Engine::Vector3(pos.x - lastPosition_.x, 0, pos.z - lastPosition_.z));
 
-    // Attack is a tap: held for a few frames, then released so the next one counts.
+    // Attack is a tap: held for a few frames, then released for as long before the next,
+    // so that every tap is a new press.
     if (attackHeld_ > 0) {
         attackHeld_ -= dt;
-        if (attackHeld_ <= 0)
+        if (attackHeld_ <= 0) {
             Press(kAttack, false);
+            attackRest_ = kTapSeconds;
+        }
+    } else if (attackRest_ > 0) {
+        attackRest_ -= dt;
     }
     if (jumpDown_) {
         Press(kJump, false);
@@ -103,9 +109,9 @@ void AutoplayBot::Update() {
     input->State().SetVirtualAxis(kVertical, (!close && std::fabs(yaw) < 60.0f) ? 1.0f : 0.0f,
                                   this);
 
-    if (close && facing && attackHeld_ <= 0) {
+    if (close && facing && attackHeld_ <= 0 && attackRest_ <= 0) {
         Press(kAttack, true);
-        attackHeld_ = 0.1f;
+        attackHeld_ = kTapSeconds;
         ++attacks_;
     }
 
@@ -122,7 +128,7 @@ void AutoplayBot::Update() {
     lastPosition_ = pos;
 }
 
-void AutoplayBot::OnDisable() {
+AutoplayBot::~AutoplayBot() {
     if (auto* input = Engine::InputSystem::Get())
         input->State().ReleaseSource(this);
 }

@@ -1,9 +1,11 @@
 #pragma once
 // Plays a level the way a player would: it writes the virtual axes and buttons that the
-// keyboard, gamepad and on-screen controls write. It drives the pig to the nearest living
-// target, turns to face it, strikes when close, jumps when stuck, flies when the jetpack is
-// offered and fires the bazooka when it has one.
+// keyboard, gamepad and on-screen controls write, at the start of each frame (after the
+// devices are read, before any Update), so its presses count in the frame they are made. It drives
+// the pig to the nearest living target, turns to face it, strikes when close, jumps when stuck,
+// flies when the jetpack is offered and fires the bazooka when it has one.
 #include "engine/core/Engine.h"
+#include "engine/core/SceneSystem.h"
 
 namespace Quorvale::Game {
 class Character;
@@ -12,15 +14,17 @@ class IDamagable;
 
 namespace Content {
 
-class AutoplayBot : public Engine::Component {
+class AutoplayBot : public Engine::SceneSystem {
 public:
     // Tuning of the bot's play.
     float attackRange = 1.8f;
     float facingToleranceDeg = 20.0f;
     float stuckSeconds = 1.0f;
 
-    void Update() override;
-    void OnDisable() override;
+    static constexpr int kOrder = -950;  // after input polling (-1000), before UI routing (-900)
+    int Order() const override { return kOrder; }
+    void EarlyFrame() override;
+    ~AutoplayBot() override;
 
     int attacks() const { return attacks_; }
     int jumps() const { return jumps_; }
@@ -34,6 +38,7 @@ private:
     Engine::Vector3 lastPosition_{0};
     float stuckFor_ = 0;
     float attackHeld_ = 0;
+    float attackRest_ = 0;
     int attacks_ = 0;
     int jumps_ = 0;
     float distance_ = 0;

@@ -24,12 +24,20 @@ Runtime::Runtime() : previous_(g_runtime) {
 
 Runtime::~Runtime() {
     load_.reset();
-    if (active_) active_->DestroyAll();
-    if (persistent_) persistent_->DestroyAll();
+    if (active_)
+        active_->DestroyAll();
+    if (persistent_)
+        persistent_->DestroyAll();
     active_.reset();
     persistent_.reset();
     routines_.Clear();
-    systems_.clear();
+    // Last first, each taken out before it goes, so a system's destructor may still look up
+    // the ones below it.
+    while (!systems_.empty()) {
+        std::unique_ptr<SceneSystem> last = std::move(systems_.back().second);
+        systems_.pop_back();
+        last.reset();
+    }
     g_runtime = previous_;
 }
 
@@ -41,11 +49,14 @@ Runtime& Runtime::Current() {
     return *g_runtime;
 }
 
-bool Runtime::HasCurrent() { return g_runtime != nullptr; }
+bool Runtime::HasCurrent() {
+    return g_runtime != nullptr;
+}
 
 void Runtime::SortSystems() {
-    std::stable_sort(systems_.begin(), systems_.end(),
-                     [](const auto& a, const auto& b) { return a.second->Order() < b.second->Order(); });
+    std::stable_sort(systems_.begin(), systems_.end(), [](const auto& a, const auto& b) {
+        return a.second->Order() < b.second->Order();
+    });
 }
 
 template <class Fn>
@@ -54,29 +65,37 @@ void Runtime::ForEachSystem(Fn fn) {
     std::vector<SceneSystem*> local;
     std::vector<SceneSystem*>& pass = systemPassDepth_ == 0 ? systemPass_ : local;
     pass.clear();
-    for (auto& [t, s] : systems_) pass.push_back(s.get());
+    for (auto& [t, s] : systems_)
+        pass.push_back(s.get());
     for (Scene* sc : {persistent_.get(), active_.get()})
         if (sc)
-            for (auto& [t, s] : sc->systems_) pass.push_back(s.get());
+            for (auto& [t, s] : sc->systems_)
+                pass.push_back(s.get());
     ++systemPassDepth_;
-    for (SceneSystem* s : pass) fn(*s);
+    for (SceneSystem* s : pass)
+        fn(*s);
     --systemPassDepth_;
 }
 
 void Runtime::AddToLists(Component* c) {
     auto add = [c](std::vector<Component*>& list, int& slot) {
-        if (slot >= 0) return;
+        if (slot >= 0)
+            return;
         slot = static_cast<int>(list.size());
         list.push_back(c);
     };
-    if (c->hooks_ & Component::HookUpdate) add(update_, c->updateSlot_);
-    if (c->hooks_ & Component::HookLateUpdate) add(late_, c->lateSlot_);
-    if (c->hooks_ & Component::HookFixedUpdate) add(fixed_, c->fixedSlot_);
+    if (c->hooks_ & Component::HookUpdate)
+        add(update_, c->updateSlot_);
+    if (c->hooks_ & Component::HookLateUpdate)
+        add(late_, c->lateSlot_);
+    if (c->hooks_ & Component::HookFixedUpdate)
+        add(fixed_, c->fixedSlot_);
 }
 
 void Runtime::RemoveFromLists(Component* c) {
     auto remove = [](std::vector<Component*>& list, int& slot, bool& dirty) {
-        if (slot < 0) return;
+        if (slot < 0)
+            return;
         list[static_cast<std::size_t>(slot)] = nullptr;
         slot = -1;
         dirty = true;
@@ -87,25 +106,29 @@ void Runtime::RemoveFromLists(Component* c) {
 }
 
 void Runtime::QueueStart(Component* c) {
-    if (c->startSlot_ >= 0) return;
+    if (c->startSlot_ >= 0)
+        return;
     c->startSlot_ = static_cast<int>(start_.size());
     start_.push_back(c);
 }
 
 void Runtime::RemoveFromStart(Component* c) {
-    if (c->startSlot_ < 0) return;
+    if (c->startSlot_ < 0)
+        return;
     start_[static_cast<std::size_t>(c->startSlot_)] = nullptr;
     c->startSlot_ = -1;
     startDirty_ = true;
 }
 
-void Runtime::Compact(std::vector<Component*>& list, int Component::* slot, bool& dirty) {
-    if (!dirty) return;
+void Runtime::Compact(std::vector<Component*>& list, int Component::*slot, bool& dirty) {
+    if (!dirty)
+        return;
     dirty = false;
     std::size_t w = 0;
     for (std::size_t r = 0; r < list.size(); ++r) {
         Component* c = list[r];
-        if (!c) continue;
+        if (!c)
+            continue;
         c->*slot = static_cast<int>(w);
         list[w++] = c;
     }
@@ -113,7 +136,8 @@ void Runtime::Compact(std::vector<Component*>& list, int Component::* slot, bool
 }
 
 void Runtime::TeardownComponent(Component* c) {
-    if (c->destroyedCalled_) return;
+    if (c->destroyedCalled_)
+        return;
     if (c->enabledCalled_) {
         c->enabledCalled_ = false;
         RemoveFromLists(c);
@@ -125,7 +149,8 @@ void Runtime::TeardownComponent(Component* c) {
     routines_.StopAll(c);
     c->destroyedCalled_ = true;
     c->destroyRequested_ = true;
-    if (c->awoken_) c->OnDestroy();
+    if (c->awoken_)
+        c->OnDestroy();
     routines_.StopAll(c);
     c->MarkDead();
 }
@@ -135,7 +160,8 @@ void Runtime::RequestDestroy(Object* obj, float delay) {
         delayedDestroys_.push_back({Ref<Object>(obj), Time::S().time + delay});
         return;
     }
-    if (obj->destroyRequested_) return;
+    if (obj->destroyRequested_)
+        return;
     obj->destroyRequested_ = true;
     destroyQueue_.emplace_back(obj);
 }
@@ -158,7 +184,8 @@ void Runtime::ProcessDestroys() {
         std::vector<Ref<Object>> batch;
         batch.swap(destroyQueue_);
         for (auto& r : batch)
-            if (Object* o = r.get()) o->DestroyNow();
+            if (Object* o = r.get())
+                o->DestroyNow();
     }
 }
 
@@ -171,7 +198,8 @@ void Runtime::RunFixedSteps() {
         t.inFixedStep = true;
         const std::size_t n = fixed_.size();
         for (std::size_t i = 0; i < n; ++i)
-            if (Component* c = fixed_[i]) c->FixedUpdate();
+            if (Component* c = fixed_[i])
+                c->FixedUpdate();
         Compact(fixed_, &Component::fixedSlot_, fixedDirty_);
         routines_.ResumePhysicsPass();
         const float dt = t.fixedDeltaTime;
@@ -184,23 +212,28 @@ void Runtime::RunStarts() {
     const std::size_t n = start_.size();
     for (std::size_t i = 0; i < n; ++i) {
         Component* c = start_[i];
-        if (!c) continue;
+        if (!c)
+            continue;
         start_[i] = nullptr;
         c->startSlot_ = -1;
-        if (!c->enabledCalled_ || c->started_) continue;
+        if (!c->enabledCalled_ || c->started_)
+            continue;
         c->started_ = true;
         c->Start();
-        if (c->enabledCalled_) AddToLists(c);
+        if (c->enabledCalled_)
+            AddToLists(c);
     }
     // Keep the ones queued during this pass for the next frame.
     start_.erase(start_.begin(), start_.begin() + static_cast<std::ptrdiff_t>(n));
     std::erase(start_, nullptr);
-    for (std::size_t i = 0; i < start_.size(); ++i) start_[i]->startSlot_ = static_cast<int>(i);
+    for (std::size_t i = 0; i < start_.size(); ++i)
+        start_[i]->startSlot_ = static_cast<int>(i);
     startDirty_ = false;
 }
 
 void Runtime::Tick(float realDelta) {
-    if (!std::isfinite(realDelta) || realDelta < 0) realDelta = 0;
+    if (!std::isfinite(realDelta) || realDelta < 0)
+        realDelta = 0;
     auto& t = Time::S();
     ++t.frameCount;
     t.unscaledDeltaTime = realDelta;
@@ -216,14 +249,16 @@ void Runtime::Tick(float realDelta) {
     {
         const std::size_t n = update_.size();
         for (std::size_t i = 0; i < n; ++i)
-            if (Component* c = update_[i]) c->Update();
+            if (Component* c = update_[i])
+                c->Update();
         Compact(update_, &Component::updateSlot_, updateDirty_);
     }
     routines_.ResumeFramePass();
     {
         const std::size_t n = late_.size();
         for (std::size_t i = 0; i < n; ++i)
-            if (Component* c = late_[i]) c->LateUpdate();
+            if (Component* c = late_[i])
+                c->LateUpdate();
         Compact(late_, &Component::lateSlot_, lateDirty_);
     }
     ForEachSystem([](SceneSystem& s) { s.LateFrame(); });
@@ -236,12 +271,15 @@ void Runtime::Tick(float realDelta) {
 void Runtime::Quit() {
     quitRequested_ = true;
     for (Scene* s : {persistent_.get(), active_.get()}) {
-        if (!s) continue;
+        if (!s)
+            continue;
         std::vector<Ref<Component>> all;
         for (auto& go : s->objects())
-            for (auto& c : go->components()) all.emplace_back(c.get());
+            for (auto& c : go->components())
+                all.emplace_back(c.get());
         for (auto& r : all)
-            if (Component* c = r.get(); c && c->awoken_) c->OnApplicationQuit();
+            if (Component* c = r.get(); c && c->awoken_)
+                c->OnApplicationQuit();
     }
 }
 

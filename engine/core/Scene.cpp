@@ -7,12 +7,20 @@ namespace Engine {
 
 Scene::Scene(std::string name) : name_(std::move(name)) {}
 
-Scene::~Scene() { DestroyAll(); }
+Scene::~Scene() {
+    DestroyAll();
+    while (!systems_.empty()) {
+        std::unique_ptr<SceneSystem> last = std::move(systems_.back().second);
+        systems_.pop_back();
+        last.reset();
+    }
+}
 
 std::vector<GameObject*> Scene::GetRootGameObjects() const {
     std::vector<GameObject*> out;
     for (auto& go : objects_)
-        if (!go->transform()->parent()) out.push_back(go.get());
+        if (!go->transform()->parent())
+            out.push_back(go.get());
     return out;
 }
 
@@ -38,8 +46,10 @@ void Scene::QueueAwake(Component* c) {
 }
 
 void Scene::EndBuild() {
-    if (buildDepth_ > 0) --buildDepth_;
-    if (buildDepth_ == 0 && loaded_) FlushAwake();
+    if (buildDepth_ > 0)
+        --buildDepth_;
+    if (buildDepth_ == 0 && loaded_)
+        FlushAwake();
 }
 
 void Scene::FlushAwake() {
@@ -50,16 +60,19 @@ void Scene::FlushAwake() {
         std::vector<Ref<Component>> refs(batch.begin(), batch.end());
         for (auto& r : refs) {
             Component* c = r.get();
-            if (!c || !c->awakePending_) continue;
+            if (!c || !c->awakePending_)
+                continue;
             c->awakePending_ = false;
-            if (c->gameObject()->activeInHierarchy()) c->RunAwake();
+            if (c->gameObject()->activeInHierarchy())
+                c->RunAwake();
         }
     }
 }
 
 void Scene::Activate() {
     loaded_ = true;
-    if (buildDepth_ == 0) FlushAwake();
+    if (buildDepth_ == 0)
+        FlushAwake();
 }
 
 void Scene::DestroyAll() {
@@ -74,7 +87,8 @@ void Scene::DestroyAll() {
                 root = go.get();
                 break;
             }
-        if (!root) root = objects_.front().get();
+        if (!root)
+            root = objects_.front().get();
         root->destroyRequested_ = true;
         root->DestroyNow();
     }

@@ -1,0 +1,114 @@
+#include "app/GameRunner.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <nlohmann/json.hpp>
+#include <vector>
+
+#include "app/AudioStartup.h"
+#include "app/InputUiSetup.h"
+#include "app/RenderApp.h"
+#include "app/RunStats.h"
+#include "content/Bot/AutoplayBot.h"
+#include "content/RunSummary.h"
+#include "engine/core/Engine.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Window.h"
+
+namespace App {
+namespace {
+constexpr float kFixedFrame = 1.0f / 60.0f;
+constexpr float kLongestFrame = 0.1f;  // a stall (window drag, debugger) counts as this much
+
+// Frames to run: --frames, else --seconds at 60 Hz, else 10 s headless or until closed.
+long FrameLimit(const RunOptions& o, bool windowed) {
+    if (o.frames >= 0)
+        return o.frames;
+    if (o.seconds >= 0)
+        return std::lround(o.seconds / kFixedFrame);
+    return windowed ? -1 : 600;
+}
+
+nlohmann::json Summary(const RunOptions& o, std::vector<double> ms, const RunStats& stats,
+                       const Content::AutoplayBot* bot) {
+    std::sort(ms.begin(), ms.end());
+    nlohmann::json out;
+    out["scene"] = o.scene;
+    out["frames"] = ms.size();
+    out["game_seconds"] = Engine::Time::time();
+    out["ms_per_frame_median"] = ms.empty() ? 0.0 : ms[ms.size() / 2];
+    out["ms_per_frame_worst"] = ms.empty() ? 0.0 : ms.back();
+    stats.Write(out);
+    if (bot)
+        out["bot"] = {{"attacks", bot->attacks()},
+                      {"jumps", bot->jumps()},
+                      {"distance", bot->distanceDriven()}};
+    Content::WriteSummaries(out);
+    return out;
+}
+}  // namespace
+
+int RunGame(const RunOptions& o) {
+    if (!Engine::SceneManager::HasScene(o.scene)) {
+        std::fprintf(stderr, "snoutbreaker: no scene named '%s'\n", o.scene.c_str());
+        return 2;
+    }
+    Engine::Random::InitState(o.seed);
+    Engine::Runtime runtime;
+    // Systems first, so the scene's components find them when they wake.
+    const RenderMode mode = ChooseRenderMode(o);
+    StartAudio(o.headless);
+    if (!SetUpInputAndUi(runtime, o))
+        return 2;
+    Engine::Render::RenderSystem& render = InstallRenderer(runtime, mode);
+    Engine::Render::Window* window = render.window();
+    const bool windowed = mode == RenderMode::Window;
+    if (windowed && !window) {
+        std::fprintf(stderr, "snoutbreaker: cannot open a window (try --headless)\n");
+        StopAudio();
+        return 1;
+    }
+    Engine::SceneManager::LoadScene(o.scene);
+    runtime.Tick(0.0f);  // activates the scene
+    Content::AutoplayBot* bot = nullptr;
+    if (o.autoplay)
+        bot = runtime.AddSystem<Content::AutoplayBot>();
+    RunStats stats;
+
+    const long limit = FrameLimit(o, windowed);
+    ScheduleScreenshot(render, o, limit > 0 ? limit : 60);
+    std::vector<double> ms;
+    if (limit > 0)
+        ms.reserve(static_cast<std::size_t>(limit));
+    auto last = std::chrono::steady_clock::now();
+    for (long frame = 0; limit < 0 || frame < limit; ++frame) {
+        if (runtime.quitRequested() || (window && window->ShouldClose()))
+            break;
+        const auto t0 = std::chrono::steady_clock::now();
+        // Windowed play follows the wall clock; headless runs are reproducible frame by frame.
+        const float dt = windowed ? std::clamp(std::chrono::duration<float>(t0 - last).count(),
+                                               0.0f, kLongestFrame)
+                                  : kFixedFrame;
+        last = t0;
+        stats.Attach();
+        runtime.Tick(dt);
+        ms.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
+                .count());
+    }
+    runtime.Quit();
+    StopAudio();
+
+    int rc = 0;
+    if (!o.screenshot.empty() && !render.screenshotSaved() &&
+        !render.SaveScreenshot(o.screenshot)) {
+        std::fprintf(stderr, "snoutbreaker: no screenshot was saved to %s\n", o.screenshot.c_str());
+        rc = 1;
+    }
+    std::printf("%s\n", Summary(o, std::move(ms), stats, bot).dump().c_str());
+    return rc;
+}
+
+}  // namespace App
