@@ -51,6 +51,14 @@ nlohmann::json Summary(const RunOptions& o, std::vector<double> ms, const RunSta
 }  // namespace
 
 int RunGame(const RunOptions& o) {
+    if (o.level >= 0) {
+        // Levels come with the level catalogue; until a build has one, say so plainly.
+        std::fprintf(
+            stderr,
+            "snoutbreaker: --level %d: this build has no level catalogue yet; use --scene\n",
+            o.level);
+        return 2;
+    }
     if (!Engine::SceneManager::HasScene(o.scene)) {
         std::fprintf(stderr, "snoutbreaker: no scene named '%s'\n", o.scene.c_str());
         return 2;

@@ -8,7 +8,6 @@
 #include "engine/render/Window.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/WindowInput.h"
-#include "support/GlLeakSuppressions.h"
 #include "support/TestRuntime.h"
 
 using namespace Engine;

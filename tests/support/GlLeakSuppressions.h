@@ -1,5 +1,6 @@
 #pragma once
 // Include from exactly one source file of a test executable that opens GL.
+// The Mesa GL driver (loaded by the GL dispatch library at run time) keeps a few small
 // allocations until exit and unloads before LeakSanitizer looks, leaving unnamed frames.
 // Pin the driver libraries so their frames keep their names, and suppress exactly those;
 // leaks in our own code are still reported.

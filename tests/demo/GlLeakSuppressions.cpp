@@ -1,0 +1,2 @@
+// Keeps the GL driver loaded and suppresses only its leaks; see the header.
+#include "support/GlLeakSuppressions.h"
