@@ -6,7 +6,8 @@ int g_override = -1;
 }
 
 bool BuildInfo::isDevelopmentBuild() {
-    if (g_override >= 0) return g_override == 1;
+    if (g_override >= 0)
+        return g_override == 1;
 #ifdef SNOUT_DEVELOPMENT_BUILD
     return true;
 #else
@@ -14,6 +15,8 @@ bool BuildInfo::isDevelopmentBuild() {
 #endif
 }
 
-void BuildInfo::SetDevelopmentBuildOverride(int value) { g_override = value < 0 ? -1 : (value ? 1 : 0); }
+void BuildInfo::SetDevelopmentBuildOverride(int value) {
+    g_override = value < 0 ? -1 : (value ? 1 : 0);
+}
 
 }  // namespace Engine

@@ -10,10 +10,18 @@ namespace Engine {
 Component::Component() = default;
 Component::~Component() = default;
 
-Transform* Component::transform() const { return gameObject_->transform(); }
-const std::string& Component::name() const { return gameObject_->name(); }
-const std::string& Component::tag() const { return gameObject_->tag(); }
-bool Component::CompareTag(const std::string& t) const { return gameObject_->CompareTag(t); }
+Transform* Component::transform() const {
+    return gameObject_->transform();
+}
+const std::string& Component::name() const {
+    return gameObject_->name();
+}
+const std::string& Component::tag() const {
+    return gameObject_->tag();
+}
+bool Component::CompareTag(const std::string& t) const {
+    return gameObject_->CompareTag(t);
+}
 
 void Component::Attach(GameObject* go, unsigned hooks) {
     gameObject_ = go;
@@ -21,28 +29,36 @@ void Component::Attach(GameObject* go, unsigned hooks) {
 }
 
 void Component::SetEnabled(bool value) {
-    if (enabled_ == value) return;
+    if (enabled_ == value)
+        return;
     enabled_ = value;
-    if (awoken_) RefreshActive();
+    if (awoken_)
+        RefreshActive();
 }
 
 void Component::RunAwake() {
-    if (awoken_ || destroyedCalled_) return;
+    if (awoken_ || destroyedCalled_)
+        return;
     awoken_ = true;
     awakePending_ = false;
     Awake();
-    if (IsAlive() && !destroyedCalled_) RefreshActive();
+    if (IsAlive() && !destroyedCalled_)
+        RefreshActive();
 }
 
 void Component::RefreshActive() {
-    const bool shouldBe = enabled_ && awoken_ && !destroyedCalled_ && gameObject_->activeInHierarchy();
+    const bool shouldBe =
+        enabled_ && awoken_ && !destroyedCalled_ && gameObject_->activeInHierarchy();
     Runtime& rt = Runtime::Current();
     if (shouldBe && !enabledCalled_) {
         enabledCalled_ = true;
         OnEnable();
-        if (!enabledCalled_) return;  // OnEnable turned it off again
-        if (started_) rt.AddToLists(this);
-        else rt.QueueStart(this);
+        if (!enabledCalled_)
+            return;  // OnEnable turned it off again
+        if (started_)
+            rt.AddToLists(this);
+        else
+            rt.QueueStart(this);
     } else if (!shouldBe && enabledCalled_) {
         enabledCalled_ = false;
         rt.RemoveFromLists(this);
@@ -70,9 +86,13 @@ RoutineId Component::StartCoroutine(Routine routine) {
     return Runtime::Current().routines().Start(this, std::move(routine));
 }
 
-void Component::StopCoroutine(RoutineId id) { Runtime::Current().routines().Stop(id); }
+void Component::StopCoroutine(RoutineId id) {
+    Runtime::Current().routines().Stop(id);
+}
 
-void Component::StopAllCoroutines() { Runtime::Current().routines().StopAll(this); }
+void Component::StopAllCoroutines() {
+    Runtime::Current().routines().StopAll(this);
+}
 
 void Component::DestroyNow() {
     // Destroying a single component: tear it down and take it off its object.

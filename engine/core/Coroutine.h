@@ -27,7 +27,15 @@ namespace Engine {
 class Component;
 class RoutineScheduler;
 
-enum class WaitKind : std::uint8_t { None, Frame, GameSeconds, RealSeconds, PhysicsStep, Until, Child };
+enum class WaitKind : std::uint8_t {
+    None,
+    Frame,
+    GameSeconds,
+    RealSeconds,
+    PhysicsStep,
+    Until,
+    Child
+};
 
 struct RoutineState;
 
@@ -50,7 +58,8 @@ public:
     Routine(Routine&& o) noexcept : h_(std::exchange(o.h_, {})) {}
     Routine& operator=(Routine&& o) noexcept {
         if (this != &o) {
-            if (h_) h_.destroy();
+            if (h_)
+                h_.destroy();
             h_ = std::exchange(o.h_, {});
         }
         return *this;
@@ -58,7 +67,8 @@ public:
     Routine(const Routine&) = delete;
     Routine& operator=(const Routine&) = delete;
     ~Routine() {
-        if (h_) h_.destroy();
+        if (h_)
+            h_.destroy();
     }
     Handle Release() { return std::exchange(h_, {}); }
     bool valid() const { return static_cast<bool>(h_); }
@@ -109,7 +119,9 @@ bool StartChild(Routine::promise_type& parent, Routine::Handle child);
 
 struct NextFrame {
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Routine::Handle h) const { detail::SetWait(h.promise(), WaitKind::Frame, 0); }
+    void await_suspend(Routine::Handle h) const {
+        detail::SetWait(h.promise(), WaitKind::Frame, 0);
+    }
     void await_resume() const noexcept {}
 };
 struct NextPhysicsStep {
@@ -141,7 +153,9 @@ struct WaitUntil {
     std::function<bool()> pred;
     explicit WaitUntil(std::function<bool()> p) : pred(std::move(p)) {}
     bool await_ready() const { return pred && pred(); }
-    void await_suspend(Routine::Handle h) { detail::SetWait(h.promise(), WaitKind::Until, 0, std::move(pred)); }
+    void await_suspend(Routine::Handle h) {
+        detail::SetWait(h.promise(), WaitKind::Until, 0, std::move(pred));
+    }
     void await_resume() const noexcept {}
 };
 

@@ -40,18 +40,21 @@ public:
     }
     // Removes every entry of an owner (member or callable).
     void UnsubscribeAll(const void* owner) {
-        if (!entries_) return;
+        if (!entries_)
+            return;
         auto& v = Mutable();
         std::erase_if(v, [owner](const Entry& e) { return e.target == owner; });
     }
     void Clear() { entries_.reset(); }
 
     void Raise(Args... args) const {
-        if (!entries_ || entries_->empty()) return;
+        if (!entries_ || entries_->empty())
+            return;
         // Holding the list keeps it alive and unchanged while subscribers (un)subscribe:
         // any change during the raise makes a copy (copy on write).
         std::shared_ptr<const std::vector<Entry>> snapshot = entries_;
-        for (const Entry& e : *snapshot) e.fn(args...);
+        for (const Entry& e : *snapshot)
+            e.fn(args...);
     }
     void operator()(Args... args) const { Raise(args...); }
 
@@ -74,12 +77,15 @@ private:
         return k;
     }
     std::vector<Entry>& Mutable() {
-        if (!entries_) entries_ = std::make_shared<std::vector<Entry>>();
-        else if (entries_.use_count() > 1) entries_ = std::make_shared<std::vector<Entry>>(*entries_);
+        if (!entries_)
+            entries_ = std::make_shared<std::vector<Entry>>();
+        else if (entries_.use_count() > 1)
+            entries_ = std::make_shared<std::vector<Entry>>(*entries_);
         return *entries_;
     }
     void RemoveLast(const void* target, const Key& key) {
-        if (!entries_) return;
+        if (!entries_)
+            return;
         for (std::size_t i = entries_->size(); i-- > 0;) {
             const Entry& e = (*entries_)[i];
             if (e.target == target && e.key == key) {

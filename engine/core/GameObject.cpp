@@ -38,8 +38,10 @@ GameObject::GameObject(const std::string& name, Scene* scene) : name_(name), sce
 GameObject::~GameObject() = default;
 
 GameObject* GameObject::Create(const std::string& name, Scene* scene) {
-    if (!scene) scene = DefaultCreateScene();
-    if (!scene) scene = Runtime::Current().activeScene();
+    if (!scene)
+        scene = DefaultCreateScene();
+    if (!scene)
+        scene = Runtime::Current().activeScene();
     auto go = std::unique_ptr<GameObject>(new GameObject(name, scene));
     GameObject* raw = go.get();
     scene->Adopt(std::move(go));
@@ -66,7 +68,8 @@ void GameObject::AddComponentInternal(Component* c, unsigned hooks) {
 }
 
 void GameObject::SetActive(bool value) {
-    if (activeSelf_ == value) return;
+    if (activeSelf_ == value)
+        return;
     activeSelf_ = value;
     Transform* p = transform_->parent();
     UpdateActiveInHierarchy(p ? p->gameObject()->activeInHierarchy() : true);
@@ -74,30 +77,38 @@ void GameObject::SetActive(bool value) {
 
 void GameObject::UpdateActiveInHierarchy(bool parentActive) {
     const bool now = parentActive && activeSelf_;
-    if (now == activeInHierarchy_) return;
+    if (now == activeInHierarchy_)
+        return;
     activeInHierarchy_ = now;
     const bool building = scene_->building();
     // Index loops: hooks may add components to this object.
     for (std::size_t i = 0; i < components_.size(); ++i) {
         Component* c = components_[i].get();
-        if (c->destroyedCalled_) continue;
+        if (c->destroyedCalled_)
+            continue;
         if (now && !c->awoken_) {
-            if (!building) c->RunAwake();
+            if (!building)
+                c->RunAwake();
         } else {
             c->RefreshActive();
         }
-        if (activeInHierarchy_ != now) return;  // a hook flipped the object again
+        if (activeInHierarchy_ != now)
+            return;  // a hook flipped the object again
     }
     const auto children = transform_->children();
-    for (Transform* child : children) child->gameObject()->UpdateActiveInHierarchy(activeInHierarchy_);
+    for (Transform* child : children)
+        child->gameObject()->UpdateActiveInHierarchy(activeInHierarchy_);
 }
 
 void GameObject::MoveToScene(Scene* target) {
-    if (scene_ == target) return;
+    if (scene_ == target)
+        return;
     auto owned = scene_->Release(this);
-    if (owned) target->Adopt(std::move(owned));
+    if (owned)
+        target->Adopt(std::move(owned));
     scene_ = target;
-    for (Transform* child : transform_->children()) child->gameObject()->MoveToScene(target);
+    for (Transform* child : transform_->children())
+        child->gameObject()->MoveToScene(target);
 }
 
 void GameObject::DestroyNow() {
@@ -111,8 +122,10 @@ void GameObject::DestroyNow() {
             cg->DestroyNow();
         }
     }
-    for (std::size_t i = components_.size(); i-- > 0;) rt.TeardownComponent(components_[i].get());
-    if (Transform* p = transform_->parent()) std::erase(p->children_, transform_);
+    for (std::size_t i = components_.size(); i-- > 0;)
+        rt.TeardownComponent(components_[i].get());
+    if (Transform* p = transform_->parent())
+        std::erase(p->children_, transform_);
     transform_->parent_ = nullptr;
     MarkDead();
     auto owned = scene_->Release(this);
@@ -122,9 +135,11 @@ void GameObject::DestroyNow() {
 GameObject* GameObject::Find(const std::string& name) {
     Runtime& rt = Runtime::Current();
     for (Scene* s : {rt.activeScene(), rt.persistentScene()}) {
-        if (!s) continue;
+        if (!s)
+            continue;
         for (auto& go : s->objects())
-            if (go && go->IsAlive() && go->activeInHierarchy_ && go->name_ == name) return go.get();
+            if (go && go->IsAlive() && go->activeInHierarchy_ && go->name_ == name)
+                return go.get();
     }
     return nullptr;
 }
@@ -132,9 +147,11 @@ GameObject* GameObject::Find(const std::string& name) {
 GameObject* GameObject::FindWithTag(const std::string& tag) {
     Runtime& rt = Runtime::Current();
     for (Scene* s : {rt.activeScene(), rt.persistentScene()}) {
-        if (!s) continue;
+        if (!s)
+            continue;
         for (auto& go : s->objects())
-            if (go && go->IsAlive() && go->activeInHierarchy_ && go->tag_ == tag) return go.get();
+            if (go && go->IsAlive() && go->activeInHierarchy_ && go->tag_ == tag)
+                return go.get();
     }
     return nullptr;
 }
@@ -143,28 +160,33 @@ std::vector<GameObject*> GameObject::FindGameObjectsWithTag(const std::string& t
     std::vector<GameObject*> out;
     Runtime& rt = Runtime::Current();
     for (Scene* s : {rt.activeScene(), rt.persistentScene()}) {
-        if (!s) continue;
+        if (!s)
+            continue;
         for (auto& go : s->objects())
-            if (go && go->IsAlive() && go->activeInHierarchy_ && go->tag_ == tag) out.push_back(go.get());
+            if (go && go->IsAlive() && go->activeInHierarchy_ && go->tag_ == tag)
+                out.push_back(go.get());
     }
     return out;
 }
 
 void GameObject::SetLayerName(int layer, const std::string& name) {
-    if (layer < 0 || layer > 31) return;
+    if (layer < 0 || layer > 31)
+        return;
     LayerNames()[static_cast<std::size_t>(layer)] = name;
 }
 
 int GameObject::NameToLayer(const std::string& name) {
     const auto& n = LayerNames();
     for (std::size_t i = 0; i < n.size(); ++i)
-        if (!name.empty() && n[i] == name) return static_cast<int>(i);
+        if (!name.empty() && n[i] == name)
+            return static_cast<int>(i);
     return -1;
 }
 
 const std::string& GameObject::LayerToName(int layer) {
     static const std::string empty;
-    if (layer < 0 || layer > 31) return empty;
+    if (layer < 0 || layer > 31)
+        return empty;
     return LayerNames()[static_cast<std::size_t>(layer)];
 }
 

@@ -41,14 +41,16 @@ public:
     template <class T>
     T* GetComponent() const {
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyedCalled_) return t;
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyedCalled_)
+                return t;
         return nullptr;
     }
     template <class T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyedCalled_) out.push_back(t);
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyedCalled_)
+                out.push_back(t);
         return out;
     }
     template <class T>
@@ -63,9 +65,11 @@ public:
     // Calls fn(Component*) for every live component here and below, without allocating.
     template <class F>
     void ForEachComponentInChildren(F&& fn, bool includeInactive = false) const {
-        if (!includeInactive && !activeInHierarchy_) return;
+        if (!includeInactive && !activeInHierarchy_)
+            return;
         for (std::size_t i = 0; i < components_.size(); ++i)
-            if (!components_[i]->destroyedCalled_) fn(components_[i].get());
+            if (!components_[i]->destroyedCalled_)
+                fn(components_[i].get());
         for (Transform* child : transform_->children())
             child->gameObject()->ForEachComponentInChildren(fn, includeInactive);
     }
@@ -128,18 +132,23 @@ T* GameObject::AddComponent(A&&... args) {
 
 template <class T>
 T* GameObject::GetComponentInChildren(bool includeInactive) const {
-    if (!includeInactive && !activeInHierarchy_) return nullptr;
-    if (T* t = GetComponent<T>()) return t;
+    if (!includeInactive && !activeInHierarchy_)
+        return nullptr;
+    if (T* t = GetComponent<T>())
+        return t;
     for (Transform* child : transform_->children())
-        if (T* t = child->gameObject()->GetComponentInChildren<T>(includeInactive)) return t;
+        if (T* t = child->gameObject()->GetComponentInChildren<T>(includeInactive))
+            return t;
     return nullptr;
 }
 
 template <class T>
 std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const {
     std::vector<T*> out;
-    if (!includeInactive && !activeInHierarchy_) return out;
-    for (T* t : GetComponents<T>()) out.push_back(t);
+    if (!includeInactive && !activeInHierarchy_)
+        return out;
+    for (T* t : GetComponents<T>())
+        out.push_back(t);
     for (Transform* child : transform_->children()) {
         auto sub = child->gameObject()->GetComponentsInChildren<T>(includeInactive);
         out.insert(out.end(), sub.begin(), sub.end());
@@ -151,8 +160,10 @@ template <class T>
 T* GameObject::GetComponentInParent(bool includeInactive) const {
     for (const Transform* t = transform_; t; t = t->parent()) {
         const GameObject* go = t->gameObject();
-        if (!includeInactive && !go->activeInHierarchy()) continue;
-        if (T* c = go->GetComponent<T>()) return c;
+        if (!includeInactive && !go->activeInHierarchy())
+            continue;
+        if (T* c = go->GetComponent<T>())
+            return c;
     }
     return nullptr;
 }

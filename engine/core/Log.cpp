@@ -21,9 +21,12 @@ LogState& State() {
 }
 const char* LevelName(LogLevel l) {
     switch (l) {
-        case LogLevel::Info: return "info";
-        case LogLevel::Warning: return "warning";
-        case LogLevel::Error: return "error";
+        case LogLevel::Info:
+            return "info";
+        case LogLevel::Warning:
+            return "warning";
+        case LogLevel::Error:
+            return "error";
     }
     return "?";
 }
@@ -35,22 +38,27 @@ void Log::Write(LogLevel level, std::string_view msg) {
     {
         std::lock_guard lock(s.mutex);
         const std::string line = std::string("[") + LevelName(level) + "] " + std::string(msg);
-        if (level >= s.stderrLevel) std::fprintf(stderr, "%s\n", line.c_str());
+        if (level >= s.stderrLevel)
+            std::fprintf(stderr, "%s\n", line.c_str());
         if (s.file.is_open()) {
             s.file << line << '\n';
             s.file.flush();
         }
-        for (auto& [id, sink] : s.sinks) sinks.push_back(sink);
+        for (auto& [id, sink] : s.sinks)
+            sinks.push_back(sink);
     }
     const std::string text(msg);
-    for (auto& sink : sinks) sink(level, text);
+    for (auto& sink : sinks)
+        sink(level, text);
 }
 
 bool Log::OpenFile(const std::string& path) {
     auto& s = State();
     std::lock_guard lock(s.mutex);
-    if (s.file.is_open()) s.file.close();
-    if (path.empty()) return true;
+    if (s.file.is_open())
+        s.file.close();
+    if (path.empty())
+        return true;
     std::error_code ec;
     std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
     s.file.open(path, std::ios::app);
@@ -80,14 +88,19 @@ void Log::SetStderrLevel(LogLevel minimum) {
 LogCapture::LogCapture() {
     id_ = Log::AddSink([this](LogLevel l, const std::string& m) { lines_.emplace_back(l, m); });
 }
-LogCapture::~LogCapture() { Log::RemoveSink(id_); }
+LogCapture::~LogCapture() {
+    Log::RemoveSink(id_);
+}
 
-bool LogCapture::Contains(std::string_view text) const { return Count(text) > 0; }
+bool LogCapture::Contains(std::string_view text) const {
+    return Count(text) > 0;
+}
 
 int LogCapture::Count(std::string_view text) const {
     int n = 0;
     for (auto& [l, m] : lines_)
-        if (m.find(text) != std::string::npos) ++n;
+        if (m.find(text) != std::string::npos)
+            ++n;
     return n;
 }
 

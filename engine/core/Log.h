@@ -1,9 +1,9 @@
 #pragma once
 // Leveled log to stderr, an optional log file and any number of sinks (tests capture lines).
 #include <functional>
-#include <vector>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace Engine {
 

@@ -4,9 +4,11 @@ namespace Engine {
 
 Quaternion LookRotation(const Vector3& dirIn, const Vector3& upIn) {
     Vector3 f = Normalized(dirIn);
-    if (SqrMagnitude(f) < 1e-12f) return Quaternion(1, 0, 0, 0);
+    if (SqrMagnitude(f) < 1e-12f)
+        return Quaternion(1, 0, 0, 0);
     Vector3 r = glm::cross(upIn, f);
-    if (SqrMagnitude(r) < 1e-12f) r = glm::cross(Vector3(1, 0, 0), f);
+    if (SqrMagnitude(r) < 1e-12f)
+        r = glm::cross(Vector3(1, 0, 0), f);
     r = Normalized(r);
     const Vector3 u = glm::cross(f, r);
     glm::mat3 m(r, u, f);  // columns: right, up, forward
@@ -30,7 +32,8 @@ Vector3 EulerAngles(const Quaternion& qIn) {
     auto wrap = [](float rad) {
         float d = rad * Mathf::Rad2Deg;
         d = std::fmod(d, 360.0f);
-        if (d < 0) d += 360.0f;
+        if (d < 0)
+            d += 360.0f;
         return d;
     };
     return {wrap(x), wrap(y), wrap(z)};

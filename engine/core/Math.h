@@ -43,14 +43,23 @@ namespace Mathf {
 inline constexpr float PI = 3.14159265358979f;
 inline constexpr float Deg2Rad = PI / 180.0f;
 inline constexpr float Rad2Deg = 180.0f / PI;
-inline float Clamp(float v, float lo, float hi) { return std::min(std::max(v, lo), hi); }
-inline float Clamp01(float v) { return Clamp(v, 0.0f, 1.0f); }
-inline float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }
+inline float Clamp(float v, float lo, float hi) {
+    return std::min(std::max(v, lo), hi);
+}
+inline float Clamp01(float v) {
+    return Clamp(v, 0.0f, 1.0f);
+}
+inline float Lerp(float a, float b, float t) {
+    return a + (b - a) * Clamp01(t);
+}
 inline float MoveTowards(float cur, float target, float maxDelta) {
-    if (std::fabs(target - cur) <= maxDelta) return target;
+    if (std::fabs(target - cur) <= maxDelta)
+        return target;
     return cur + (target > cur ? maxDelta : -maxDelta);
 }
-inline float Sign(float v) { return v >= 0.0f ? 1.0f : -1.0f; }
+inline float Sign(float v) {
+    return v >= 0.0f ? 1.0f : -1.0f;
+}
 }  // namespace Mathf
 
 inline Quaternion Euler(float xDeg, float yDeg, float zDeg) {
@@ -60,7 +69,9 @@ inline Quaternion Euler(float xDeg, float yDeg, float zDeg) {
     const Quaternion qz = glm::angleAxis(zDeg * Mathf::Deg2Rad, Vector3(0, 0, 1));
     return qy * qx * qz;
 }
-inline Quaternion Euler(const Vector3& deg) { return Euler(deg.x, deg.y, deg.z); }
+inline Quaternion Euler(const Vector3& deg) {
+    return Euler(deg.x, deg.y, deg.z);
+}
 inline Quaternion AngleAxis(float deg, const Vector3& axis) {
     return glm::angleAxis(deg * Mathf::Deg2Rad, glm::normalize(axis));
 }
@@ -71,8 +82,12 @@ Vector3 EulerAngles(const Quaternion& q);
 inline bool IsFinite(const Vector3& v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
-inline float SqrMagnitude(const Vector3& v) { return glm::dot(v, v); }
-inline float Magnitude(const Vector3& v) { return std::sqrt(glm::dot(v, v)); }
+inline float SqrMagnitude(const Vector3& v) {
+    return glm::dot(v, v);
+}
+inline float Magnitude(const Vector3& v) {
+    return std::sqrt(glm::dot(v, v));
+}
 inline Vector3 Normalized(const Vector3& v) {
     const float m = Magnitude(v);
     return m > 1e-6f ? v / m : Vector3(0);

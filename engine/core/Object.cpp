@@ -10,10 +10,13 @@ int g_nextInstanceId = 1;
 
 Object::Object() : token_(std::make_shared<LifeToken>()), instanceId_(g_nextInstanceId++) {}
 
-Object::~Object() { token_->alive = false; }
+Object::~Object() {
+    token_->alive = false;
+}
 
 void Object::Destroy(Object* obj, float delay) {
-    if (!obj || !obj->IsAlive()) return;
+    if (!obj || !obj->IsAlive())
+        return;
     if (dynamic_cast<Transform*>(obj)) {
         Log::Error("A Transform cannot be destroyed; destroy its game object instead");
         return;
@@ -22,7 +25,8 @@ void Object::Destroy(Object* obj, float delay) {
 }
 
 void Object::DestroyImmediate(Object* obj) {
-    if (!obj || !obj->IsAlive()) return;
+    if (!obj || !obj->IsAlive())
+        return;
     if (dynamic_cast<Transform*>(obj)) {
         Log::Error("A Transform cannot be destroyed; destroy its game object instead");
         return;

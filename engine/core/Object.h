@@ -59,15 +59,18 @@ public:
     void Reset(T* p) {
         ptr_ = p;
         token_.reset();
-        if (!p) return;
+        if (!p)
+            return;
         const Object* o;
         if constexpr (std::is_base_of_v<Object, T>) {
             o = p;
         } else {
             o = dynamic_cast<const Object*>(p);
         }
-        if (o) token_ = o->lifeToken();
-        else ptr_ = nullptr;
+        if (o)
+            token_ = o->lifeToken();
+        else
+            ptr_ = nullptr;
     }
     T* get() const { return (token_ && token_->alive) ? ptr_ : nullptr; }
     T* operator->() const { return get(); }
@@ -88,7 +91,8 @@ private:
 // True when p refers to a live object (null and destroyed objects read as absent).
 template <class T>
 bool IsLive(const T* p) {
-    if (!p) return false;
+    if (!p)
+        return false;
     if constexpr (std::is_base_of_v<Object, T>) {
         return p->IsAlive();
     } else {

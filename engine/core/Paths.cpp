@@ -24,19 +24,23 @@ std::string Env(const char* name) {
 std::string Resolve(const std::string& override_, const char* ownVar, const char* xdgVar,
                     const char* homeSuffix) {
     std::string dir = override_;
-    if (dir.empty()) dir = Env(ownVar);
+    if (dir.empty())
+        dir = Env(ownVar);
     if (dir.empty()) {
         const std::string xdg = Env(xdgVar);
-        if (!xdg.empty() && xdg[0] == '/') dir = xdg + "/snoutbreaker";
+        if (!xdg.empty() && xdg[0] == '/')
+            dir = xdg + "/snoutbreaker";
     }
     if (dir.empty()) {
         std::string home = Env("HOME");
-        if (home.empty()) home = "/tmp";
+        if (home.empty())
+            home = "/tmp";
         dir = home + homeSuffix;
     }
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
-    if (ec) Log::Error("Cannot create folder " + dir + ": " + ec.message());
+    if (ec)
+        Log::Error("Cannot create folder " + dir + ": " + ec.message());
     return dir;
 }
 }  // namespace
@@ -45,26 +49,34 @@ std::string Paths::DataDir() {
     return Resolve(g_dataOverride, "SNOUT_DATA_DIR", "XDG_DATA_HOME", "/.local/share/snoutbreaker");
 }
 std::string Paths::ConfigDir() {
-    return Resolve(g_configOverride, "SNOUT_CONFIG_DIR", "XDG_CONFIG_HOME", "/.config/snoutbreaker");
+    return Resolve(g_configOverride, "SNOUT_CONFIG_DIR", "XDG_CONFIG_HOME",
+                   "/.config/snoutbreaker");
 }
-void Paths::SetDataDirOverride(const std::string& dir) { g_dataOverride = dir; }
-void Paths::SetConfigDirOverride(const std::string& dir) { g_configOverride = dir; }
+void Paths::SetDataDirOverride(const std::string& dir) {
+    g_dataOverride = dir;
+}
+void Paths::SetConfigDirOverride(const std::string& dir) {
+    g_configOverride = dir;
+}
 
 bool WriteFileAtomically(const std::string& path, const std::string& bytes, std::string* error) {
     auto fail = [&](const std::string& what) {
         const std::string msg = what + " " + path + ": " + std::strerror(errno);
-        if (error) *error = msg;
+        if (error)
+            *error = msg;
         Log::Error(msg);
         return false;
     };
     const std::string tmp = path + ".tmp";
     const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return fail("Cannot create");
+    if (fd < 0)
+        return fail("Cannot create");
     std::size_t off = 0;
     while (off < bytes.size()) {
         const ssize_t n = ::write(fd, bytes.data() + off, bytes.size() - off);
         if (n < 0) {
-            if (errno == EINTR) continue;
+            if (errno == EINTR)
+                continue;
             ::close(fd);
             ::unlink(tmp.c_str());
             return fail("Cannot write");
@@ -93,7 +105,8 @@ bool WriteFileAtomically(const std::string& path, const std::string& bytes, std:
 
 bool ReadWholeFile(const std::string& path, std::string& out) {
     std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
+    if (!in)
+        return false;
     std::ostringstream ss;
     ss << in.rdbuf();
     out = ss.str();

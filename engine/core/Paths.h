@@ -9,15 +9,16 @@ namespace Engine {
 
 class Paths {
 public:
-    static std::string DataDir();    // created on first use
-    static std::string ConfigDir();  // created on first use
+    static std::string DataDir();                              // created on first use
+    static std::string ConfigDir();                            // created on first use
     static void SetDataDirOverride(const std::string& dir);    // empty clears
     static void SetConfigDirOverride(const std::string& dir);  // empty clears
 };
 
 // Writes `bytes` to `path` so that a crash or power loss leaves either the old file or the
 // new one: a temporary file in the same folder, flushed to disk, then renamed over.
-bool WriteFileAtomically(const std::string& path, const std::string& bytes, std::string* error = nullptr);
+bool WriteFileAtomically(const std::string& path, const std::string& bytes,
+                         std::string* error = nullptr);
 bool ReadWholeFile(const std::string& path, std::string& out);
 
 }  // namespace Engine

@@ -15,7 +15,8 @@ std::optional<nlohmann::json>& Cache() {
 
 nlohmann::json& Data() {
     auto& c = Cache();
-    if (c) return *c;
+    if (c)
+        return *c;
     c = nlohmann::json::object();
     std::string text;
     const std::string path = Preferences::FilePath();
@@ -25,7 +26,8 @@ nlohmann::json& Data() {
             Log::Error("Preferences file " + path + " is damaged; starting with empty preferences");
         } else {
             for (auto it = parsed.begin(); it != parsed.end(); ++it)
-                if (it->is_number_integer() || it->is_string()) (*c)[it.key()] = *it;
+                if (it->is_number_integer() || it->is_string())
+                    (*c)[it.key()] = *it;
         }
     }
     return *c;
@@ -37,14 +39,18 @@ void Persist() {
 }
 }  // namespace
 
-std::string Preferences::FilePath() { return Paths::ConfigDir() + "/preferences.json"; }
+std::string Preferences::FilePath() {
+    return Paths::ConfigDir() + "/preferences.json";
+}
 
 int Preferences::GetInt(const std::string& key, int defaultValue) {
     auto& d = Data();
     auto it = d.find(key);
-    if (it == d.end() || !it->is_number_integer()) return defaultValue;
+    if (it == d.end() || !it->is_number_integer())
+        return defaultValue;
     const auto v = it->get<long long>();
-    if (v < INT32_MIN || v > INT32_MAX) return defaultValue;
+    if (v < INT32_MIN || v > INT32_MAX)
+        return defaultValue;
     return static_cast<int>(v);
 }
 
@@ -56,7 +62,8 @@ void Preferences::SetInt(const std::string& key, int value) {
 std::string Preferences::GetString(const std::string& key, const std::string& defaultValue) {
     auto& d = Data();
     auto it = d.find(key);
-    if (it == d.end() || !it->is_string()) return defaultValue;
+    if (it == d.end() || !it->is_string())
+        return defaultValue;
     return it->get<std::string>();
 }
 
@@ -65,10 +72,13 @@ void Preferences::SetString(const std::string& key, const std::string& value) {
     Persist();
 }
 
-bool Preferences::HasKey(const std::string& key) { return Data().contains(key); }
+bool Preferences::HasKey(const std::string& key) {
+    return Data().contains(key);
+}
 
 void Preferences::DeleteKey(const std::string& key) {
-    if (Data().erase(key) > 0) Persist();
+    if (Data().erase(key) > 0)
+        Persist();
 }
 
 void Preferences::DeleteAll() {
@@ -76,6 +86,8 @@ void Preferences::DeleteAll() {
     Persist();
 }
 
-void Preferences::Reload() { Cache().reset(); }
+void Preferences::Reload() {
+    Cache().reset();
+}
 
 }  // namespace Engine

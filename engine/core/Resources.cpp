@@ -21,13 +21,16 @@ std::string ExecutableDir() {
 }  // namespace
 
 std::string Resources::Root() {
-    if (!g_override.empty()) return g_override;
-    if (const char* env = std::getenv("SNOUT_CONTENT_DIR"); env && *env) return env;
+    if (!g_override.empty())
+        return g_override;
+    if (const char* env = std::getenv("SNOUT_CONTENT_DIR"); env && *env)
+        return env;
     static const std::string root = [] {
         const std::string exe = ExecutableDir();
         std::error_code ec;
         for (const std::string& c : {exe + "/content", exe + "/../share/snoutbreaker/content"})
-            if (!exe.empty() && fs::is_directory(c, ec)) return fs::weakly_canonical(c, ec).string();
+            if (!exe.empty() && fs::is_directory(c, ec))
+                return fs::weakly_canonical(c, ec).string();
 #ifdef SNOUT_SOURCE_DIR
         return std::string(SNOUT_SOURCE_DIR) + "/content";
 #else
@@ -37,16 +40,22 @@ std::string Resources::Root() {
     return root;
 }
 
-void Resources::SetRootOverride(const std::string& dir) { g_override = dir; }
+void Resources::SetRootOverride(const std::string& dir) {
+    g_override = dir;
+}
 
 bool Resources::IsSafePath(const std::string& relative) {
-    if (relative.empty() || relative[0] == '/' || relative.find('\0') != std::string::npos) return false;
+    if (relative.empty() || relative[0] == '/' || relative.find('\0') != std::string::npos)
+        return false;
     for (const auto& part : fs::path(relative))
-        if (part == "..") return false;
+        if (part == "..")
+            return false;
     return true;
 }
 
-std::string Resources::FullPath(const std::string& relative) { return Root() + "/" + relative; }
+std::string Resources::FullPath(const std::string& relative) {
+    return Root() + "/" + relative;
+}
 
 std::optional<std::string> Resources::LoadText(const std::string& relative) {
     if (!IsSafePath(relative)) {
@@ -54,7 +63,8 @@ std::optional<std::string> Resources::LoadText(const std::string& relative) {
         return std::nullopt;
     }
     std::string text;
-    if (!ReadWholeFile(FullPath(relative), text)) return std::nullopt;
+    if (!ReadWholeFile(FullPath(relative), text))
+        return std::nullopt;
     return text;
 }
 

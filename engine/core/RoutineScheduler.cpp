@@ -12,14 +12,19 @@ namespace {
 RoutineScheduler* g_current = nullptr;
 }
 
-RoutineScheduler::RoutineScheduler() : previous_(g_current) { g_current = this; }
+RoutineScheduler::RoutineScheduler() : previous_(g_current) {
+    g_current = this;
+}
 
 RoutineScheduler::~RoutineScheduler() {
     Clear();
-    if (g_current == this) g_current = previous_;
+    if (g_current == this)
+        g_current = previous_;
 }
 
-RoutineScheduler* RoutineScheduler::Current() { return g_current; }
+RoutineScheduler* RoutineScheduler::Current() {
+    return g_current;
+}
 
 void Routine::promise_type::unhandled_exception() {
     try {
@@ -43,7 +48,8 @@ RoutineState* RoutineScheduler::Create(Component* owner, Routine::Handle h) {
 
 RoutineId RoutineScheduler::Start(Component* owner, Routine routine) {
     Routine::Handle h = routine.Release();
-    if (!h) return {};
+    if (!h)
+        return {};
     RoutineState* s = Create(owner, h);
     const RoutineId id = s->id;
     Resume(s);
@@ -51,7 +57,8 @@ RoutineId RoutineScheduler::Start(Component* owner, Routine routine) {
 }
 
 void RoutineScheduler::Resume(RoutineState* s) {
-    if (s->finished) return;
+    if (s->finished)
+        return;
     RoutineState* outer = running_;
     running_ = s;
     s->wait = WaitKind::None;
@@ -59,11 +66,13 @@ void RoutineScheduler::Resume(RoutineState* s) {
     s->handle.resume();
     s->executing = false;
     running_ = outer;
-    if (s->stopped || s->handle.done()) Finish(s);
+    if (s->stopped || s->handle.done())
+        Finish(s);
 }
 
 void RoutineScheduler::Finish(RoutineState* s) {
-    if (s->finished) return;
+    if (s->finished)
+        return;
     s->finished = true;
     dirty_ = true;
     if (s->child) {
@@ -81,7 +90,8 @@ void RoutineScheduler::Finish(RoutineState* s) {
     if (parent && !parent->finished) {
         parent->child = nullptr;
         if (parent->stopped) {
-            if (!parent->executing) Finish(parent);
+            if (!parent->executing)
+                Finish(parent);
         } else {
             Resume(parent);
         }
@@ -89,9 +99,11 @@ void RoutineScheduler::Finish(RoutineState* s) {
 }
 
 void RoutineScheduler::Kill(RoutineState* s) {
-    if (s->finished) return;
+    if (s->finished)
+        return;
     s->stopped = true;
-    if (s->executing) return;  // cleaned up when it next suspends
+    if (s->executing)
+        return;  // cleaned up when it next suspends
     if (s->parent) {
         s->parent->child = nullptr;
         s->parent = nullptr;
@@ -100,7 +112,8 @@ void RoutineScheduler::Kill(RoutineState* s) {
 }
 
 void RoutineScheduler::Stop(RoutineId id) {
-    if (!id) return;
+    if (!id)
+        return;
     for (RoutineState* s : states_)
         if (s->id == id && !s->finished) {
             // A stopped child lets its parent go on, as if it had ended.
@@ -116,29 +129,36 @@ void RoutineScheduler::Stop(RoutineId id) {
 void RoutineScheduler::StopAll(Component* owner) {
     for (std::size_t i = 0; i < states_.size(); ++i) {
         RoutineState* s = states_[i];
-        if (s->owner == owner && !s->finished) Kill(s);
+        if (s->owner == owner && !s->finished)
+            Kill(s);
     }
 }
 
 bool RoutineScheduler::IsRunning(RoutineId id) const {
     for (const RoutineState* s : states_)
-        if (s->id == id) return !s->finished && !s->stopped;
+        if (s->id == id)
+            return !s->finished && !s->stopped;
     return false;
 }
 
 bool RoutineScheduler::Ready(const RoutineState& s, bool physicsPass) const {
-    if (s.finished || s.stopped) return false;
+    if (s.finished || s.stopped)
+        return false;
     const auto& t = Time::S();
     switch (s.wait) {
-        case WaitKind::PhysicsStep: return physicsPass && s.physicsStep <= completedPhysicsPasses_;
-        case WaitKind::Frame: return !physicsPass && t.frameCount > s.frame;
+        case WaitKind::PhysicsStep:
+            return physicsPass && s.physicsStep <= completedPhysicsPasses_;
+        case WaitKind::Frame:
+            return !physicsPass && t.frameCount > s.frame;
         case WaitKind::GameSeconds:
             return !physicsPass && t.frameCount > s.frame && t.time >= s.target;
         case WaitKind::RealSeconds:
             return !physicsPass && t.frameCount > s.frame && t.realtime >= s.target;
-        case WaitKind::Until: return !physicsPass && t.frameCount > s.frame && s.until && s.until();
+        case WaitKind::Until:
+            return !physicsPass && t.frameCount > s.frame && s.until && s.until();
         case WaitKind::None:
-        case WaitKind::Child: return false;
+        case WaitKind::Child:
+            return false;
     }
     return false;
 }
@@ -147,7 +167,8 @@ void RoutineScheduler::ResumeFramePass() {
     const std::size_t n = states_.size();
     for (std::size_t i = 0; i < n; ++i) {
         RoutineState* s = states_[i];
-        if (Ready(*s, false)) Resume(s);
+        if (Ready(*s, false))
+            Resume(s);
     }
     Compact();
 }
@@ -156,17 +177,20 @@ void RoutineScheduler::ResumePhysicsPass() {
     const std::size_t n = states_.size();
     for (std::size_t i = 0; i < n; ++i) {
         RoutineState* s = states_[i];
-        if (Ready(*s, true)) Resume(s);
+        if (Ready(*s, true))
+            Resume(s);
     }
     ++completedPhysicsPasses_;
     Compact();
 }
 
 void RoutineScheduler::Compact() {
-    if (!dirty_) return;
+    if (!dirty_)
+        return;
     dirty_ = false;
     auto it = std::remove_if(states_.begin(), states_.end(), [](RoutineState* s) {
-        if (!s->finished) return false;
+        if (!s->finished)
+            return false;
         delete s;
         return true;
     });
@@ -176,13 +200,15 @@ void RoutineScheduler::Compact() {
 std::size_t RoutineScheduler::RunningCount() const {
     std::size_t n = 0;
     for (const RoutineState* s : states_)
-        if (!s->finished && !s->stopped) ++n;
+        if (!s->finished && !s->stopped)
+            ++n;
     return n;
 }
 
 void RoutineScheduler::Clear() {
     for (RoutineState* s : states_) {
-        if (s->handle) s->handle.destroy();
+        if (s->handle)
+            s->handle.destroy();
         delete s;
     }
     states_.clear();
@@ -192,25 +218,34 @@ namespace detail {
 
 void SetWait(Routine::promise_type& p, WaitKind kind, double seconds, std::function<bool()> until) {
     RoutineState* s = p.state;
-    if (!s) return;
+    if (!s)
+        return;
     const auto& t = Time::S();
     s->wait = kind;
     s->frame = t.frameCount;
     switch (kind) {
-        case WaitKind::GameSeconds: s->target = t.time + seconds; break;
-        case WaitKind::RealSeconds: s->target = t.realtime + seconds; break;
-        case WaitKind::Until: s->until = std::move(until); break;
+        case WaitKind::GameSeconds:
+            s->target = t.time + seconds;
+            break;
+        case WaitKind::RealSeconds:
+            s->target = t.realtime + seconds;
+            break;
+        case WaitKind::Until:
+            s->until = std::move(until);
+            break;
         case WaitKind::PhysicsStep:
             s->physicsStep = g_current ? g_current->completedPhysicsPasses_ : 0;
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
 bool StartChild(Routine::promise_type& parentPromise, Routine::Handle child) {
     RoutineState* ps = parentPromise.state;
     RoutineScheduler* sched = g_current;
-    if (!child) return false;
+    if (!child)
+        return false;
     if (!ps || !sched) {
         child.destroy();
         return false;
@@ -219,10 +254,12 @@ bool StartChild(Routine::promise_type& parentPromise, Routine::Handle child) {
     sched->Resume(cs);
     if (ps->stopped) {
         // Stopped while the child ran: suspend so the scheduler can clean both up.
-        if (!cs->finished) sched->Kill(cs);
+        if (!cs->finished)
+            sched->Kill(cs);
         return true;
     }
-    if (cs->finished) return false;  // ended at once: the parent goes straight on
+    if (cs->finished)
+        return false;  // ended at once: the parent goes straight on
     cs->parent = ps;
     ps->child = cs;
     ps->wait = WaitKind::Child;

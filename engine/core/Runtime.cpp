@@ -31,13 +31,7 @@ Runtime::~Runtime() {
     active_.reset();
     persistent_.reset();
     routines_.Clear();
-    // Last first, each taken out before it goes, so a system's destructor may still look up
-    // the ones below it.
-    while (!systems_.empty()) {
-        std::unique_ptr<SceneSystem> last = std::move(systems_.back().second);
-        systems_.pop_back();
-        last.reset();
-    }
+    systems_.Clear();
     g_runtime = previous_;
 }
 
@@ -53,24 +47,16 @@ bool Runtime::HasCurrent() {
     return g_runtime != nullptr;
 }
 
-void Runtime::SortSystems() {
-    std::stable_sort(systems_.begin(), systems_.end(), [](const auto& a, const auto& b) {
-        return a.second->Order() < b.second->Order();
-    });
-}
-
 template <class Fn>
 void Runtime::ForEachSystem(Fn fn) {
     // Walk a snapshot: a hook may add systems (they join from the next pass on).
     std::vector<SceneSystem*> local;
     std::vector<SceneSystem*>& pass = systemPassDepth_ == 0 ? systemPass_ : local;
     pass.clear();
-    for (auto& [t, s] : systems_)
-        pass.push_back(s.get());
+    systems_.CollectInto(pass);
     for (Scene* sc : {persistent_.get(), active_.get()})
         if (sc)
-            for (auto& [t, s] : sc->systems_)
-                pass.push_back(s.get());
+            sc->systems_.CollectInto(pass);
     ++systemPassDepth_;
     for (SceneSystem* s : pass)
         fn(*s);

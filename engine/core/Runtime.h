@@ -14,12 +14,12 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <typeindex>
 #include <vector>
 
 #include "engine/core/Object.h"
 #include "engine/core/RoutineScheduler.h"
 #include "engine/core/SceneSystem.h"
+#include "engine/core/SystemList.h"
 
 namespace Engine {
 
@@ -47,22 +47,15 @@ public:
 
     template <class T, class... A>
     T* AddSystem(A&&... args) {
-        auto sys = std::make_unique<T>(std::forward<A>(args)...);
-        T* raw = sys.get();
-        systems_.push_back({std::type_index(typeid(T)), std::move(sys)});
-        SortSystems();
-        return raw;
+        return systems_.Add<T>(std::forward<A>(args)...);
     }
     template <class T>
     T* GetSystem() const {
-        for (auto& [type, s] : systems_)
-            if (type == std::type_index(typeid(T))) return static_cast<T*>(s.get());
-        return nullptr;
+        return systems_.Get<T>();
     }
     template <class T, class... A>
     T* GetOrAddSystem(A&&... args) {
-        if (T* s = GetSystem<T>()) return s;
-        return AddSystem<T>(std::forward<A>(args)...);
+        return systems_.GetOrAdd<T>(std::forward<A>(args)...);
     }
 
     // Scenes: index 0 is the scene of objects kept across loads, the last is active.
@@ -89,7 +82,6 @@ private:
         double at;
     };
 
-    void SortSystems();
     void AddToLists(Component* c);
     void RemoveFromLists(Component* c);
     void QueueStart(Component* c);
@@ -101,12 +93,12 @@ private:
     void RunStarts();
     template <class Fn>
     void ForEachSystem(Fn fn);
-    static void Compact(std::vector<Component*>& list, int Component::* slot, bool& dirty);
+    static void Compact(std::vector<Component*>& list, int Component::*slot, bool& dirty);
 
     RoutineScheduler routines_;
     std::unique_ptr<Scene> persistent_;
     std::unique_ptr<Scene> active_;
-    std::vector<std::pair<std::type_index, std::unique_ptr<SceneSystem>>> systems_;
+    SystemList systems_;
 
     std::vector<Component*> update_, late_, fixed_, start_;
     bool updateDirty_ = false, lateDirty_ = false, fixedDirty_ = false, startDirty_ = false;
@@ -134,11 +126,15 @@ template <class T>
 std::vector<T*> Runtime::FindObjectsOfType(bool includeInactive) const {
     std::vector<T*> out;
     for (const Scene* s : {persistent_.get(), active_.get()}) {
-        if (!s) continue;
+        if (!s)
+            continue;
         for (auto& go : s->objects()) {
-            if (!go->IsAlive() || go->IsDestroyRequested()) continue;
-            if (!includeInactive && !go->activeInHierarchy()) continue;
-            for (T* c : go->GetComponents<T>()) out.push_back(c);
+            if (!go->IsAlive() || go->IsDestroyRequested())
+                continue;
+            if (!includeInactive && !go->activeInHierarchy())
+                continue;
+            for (T* c : go->GetComponents<T>())
+                out.push_back(c);
         }
     }
     return out;
@@ -147,11 +143,15 @@ std::vector<T*> Runtime::FindObjectsOfType(bool includeInactive) const {
 template <class T>
 T* Runtime::FindObjectOfType(bool includeInactive) const {
     for (const Scene* s : {persistent_.get(), active_.get()}) {
-        if (!s) continue;
+        if (!s)
+            continue;
         for (auto& go : s->objects()) {
-            if (!go->IsAlive() || go->IsDestroyRequested()) continue;
-            if (!includeInactive && !go->activeInHierarchy()) continue;
-            if (T* c = go->GetComponent<T>()) return c;
+            if (!go->IsAlive() || go->IsDestroyRequested())
+                continue;
+            if (!includeInactive && !go->activeInHierarchy())
+                continue;
+            if (T* c = go->GetComponent<T>())
+                return c;
         }
     }
     return nullptr;

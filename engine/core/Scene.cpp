@@ -9,11 +9,7 @@ Scene::Scene(std::string name) : name_(std::move(name)) {}
 
 Scene::~Scene() {
     DestroyAll();
-    while (!systems_.empty()) {
-        std::unique_ptr<SceneSystem> last = std::move(systems_.back().second);
-        systems_.pop_back();
-        last.reset();
-    }
+    systems_.Clear();
 }
 
 std::vector<GameObject*> Scene::GetRootGameObjects() const {

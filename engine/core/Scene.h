@@ -4,10 +4,10 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <typeindex>
 #include <vector>
 
 #include "engine/core/SceneSystem.h"
+#include "engine/core/SystemList.h"
 
 namespace Engine {
 
@@ -35,28 +35,17 @@ public:
 
     template <class T, class... A>
     T* AddSystem(A&&... args) {
-        auto sys = std::make_unique<T>(std::forward<A>(args)...);
-        T* raw = sys.get();
-        systems_.push_back({std::type_index(typeid(T)), std::move(sys)});
-        std::stable_sort(systems_.begin(), systems_.end(), [](const auto& a, const auto& b) {
-            return a.second->Order() < b.second->Order();
-        });
-        return raw;
+        return systems_.Add<T>(std::forward<A>(args)...);
     }
     template <class T>
     T* GetSystem() const {
-        for (auto& [type, s] : systems_)
-            if (type == std::type_index(typeid(T))) return static_cast<T*>(s.get());
-        return nullptr;
+        return systems_.Get<T>();
     }
     template <class T, class... A>
     T* GetOrAddSystem(A&&... args) {
-        if (T* s = GetSystem<T>()) return s;
-        return AddSystem<T>(std::forward<A>(args)...);
+        return systems_.GetOrAdd<T>(std::forward<A>(args)...);
     }
-    const std::vector<std::pair<std::type_index, std::unique_ptr<SceneSystem>>>& systems() const {
-        return systems_;
-    }
+    const SystemList& systems() const { return systems_; }
 
     // Work done when a scene loads in the background: each step runs in its own frame,
     // progress follows the weights.
@@ -79,7 +68,7 @@ private:
     int buildDepth_ = 0;
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> awakeQueue_;
-    std::vector<std::pair<std::type_index, std::unique_ptr<SceneSystem>>> systems_;
+    SystemList systems_;
     std::vector<std::pair<float, std::function<void(Scene&)>>> loadSteps_;
 };
 

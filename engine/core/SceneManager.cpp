@@ -34,77 +34,93 @@ private:
 };
 }  // namespace
 
-
 void SceneManager::RegisterScene(const std::string& name, Builder builder) {
     Registry()[name] = std::move(builder);
 }
 
-bool SceneManager::HasScene(const std::string& name) { return Registry().count(name) > 0; }
+bool SceneManager::HasScene(const std::string& name) {
+    return Registry().count(name) > 0;
+}
 
 std::vector<std::string> SceneManager::SceneNames() {
     std::vector<std::string> out;
-    for (auto& [n, b] : Registry()) out.push_back(n);
+    for (auto& [n, b] : Registry())
+        out.push_back(n);
     return out;
 }
 
-Scene* SceneManager::GetActiveScene() { return Runtime::Current().activeScene(); }
-Scene* SceneManager::PersistentScene() { return Runtime::Current().persistentScene(); }
+Scene* SceneManager::GetActiveScene() {
+    return Runtime::Current().activeScene();
+}
+Scene* SceneManager::PersistentScene() {
+    return Runtime::Current().persistentScene();
+}
 
 std::vector<Scene*> SceneManager::LoadedScenes() {
     Runtime& rt = Runtime::Current();
     return {rt.persistentScene(), rt.activeScene()};
 }
 
-Event<Scene&>& SceneManager::sceneLoaded() { return LoadedEvent(); }
+Event<Scene&>& SceneManager::sceneLoaded() {
+    return LoadedEvent();
+}
 
 struct SceneLoader {
-static std::unique_ptr<Runtime::LoadState> BeginLoad(const std::string& name) {
-    auto it = Registry().find(name);
-    if (it == Registry().end()) {
-        Log::Error("Scene '" + name + "' is not registered");
-        return nullptr;
+    static std::unique_ptr<Runtime::LoadState> BeginLoad(const std::string& name) {
+        auto it = Registry().find(name);
+        if (it == Registry().end()) {
+            Log::Error("Scene '" + name + "' is not registered");
+            return nullptr;
+        }
+        auto st = std::make_unique<Runtime::LoadState>();
+        st->staging = std::make_unique<Scene>(name);
+        st->staging->loaded_ = false;
+        return st;
     }
-    auto st = std::make_unique<Runtime::LoadState>();
-    st->staging = std::make_unique<Scene>(name);
-    st->staging->loaded_ = false;
-    return st;
-}
 
-static void RunBuilder(Runtime::LoadState& st) {
-    BuildTarget target(st.staging.get());
-    auto it = Registry().find(st.staging->name());
-    if (it != Registry().end()) it->second(*st.staging);
-    st.builderRan = true;
-    st.totalWeight = 1;
-    for (auto& [w, fn] : st.staging->loadSteps_) st.totalWeight += w;
-    st.doneWeight = 1;
-}
+    static void RunBuilder(Runtime::LoadState& st) {
+        BuildTarget target(st.staging.get());
+        auto it = Registry().find(st.staging->name());
+        if (it != Registry().end())
+            it->second(*st.staging);
+        st.builderRan = true;
+        st.totalWeight = 1;
+        for (auto& [w, fn] : st.staging->loadSteps_)
+            st.totalWeight += w;
+        st.doneWeight = 1;
+    }
 
-static void RunStep(Runtime::LoadState& st) {
-    auto& steps = st.staging->loadSteps_;
-    if (st.nextStep >= steps.size()) return;
-    BuildTarget target(st.staging.get());
-    auto& [w, fn] = steps[st.nextStep++];
-    fn(*st.staging);
-    st.doneWeight += w;
-}
+    static void RunStep(Runtime::LoadState& st) {
+        auto& steps = st.staging->loadSteps_;
+        if (st.nextStep >= steps.size())
+            return;
+        BuildTarget target(st.staging.get());
+        auto& [w, fn] = steps[st.nextStep++];
+        fn(*st.staging);
+        st.doneWeight += w;
+    }
 
-static std::size_t StepCount(const Runtime::LoadState& st) { return st.staging->loadSteps_.size(); }
-static void Activate(Scene& s) { s.Activate(); }
+    static std::size_t StepCount(const Runtime::LoadState& st) {
+        return st.staging->loadSteps_.size();
+    }
+    static void Activate(Scene& s) { s.Activate(); }
 };
 
 bool SceneManager::LoadScene(const std::string& name) {
     auto st = SceneLoader::BeginLoad(name);
-    if (!st) return false;
+    if (!st)
+        return false;
     SceneLoader::RunBuilder(*st);
-    while (st->nextStep < SceneLoader::StepCount(*st)) SceneLoader::RunStep(*st);
+    while (st->nextStep < SceneLoader::StepCount(*st))
+        SceneLoader::RunStep(*st);
     Runtime::Current().load_ = std::move(st);  // replaces any load still in progress
     return true;
 }
 
 std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& name) {
     auto st = SceneLoader::BeginLoad(name);
-    if (!st) return nullptr;
+    if (!st)
+        return nullptr;
     st->op = std::make_shared<AsyncOperation>();
     auto op = st->op;
     Runtime::Current().load_ = std::move(st);
@@ -112,21 +128,26 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& 
 }
 
 void SceneManager::DontDestroyOnLoad(GameObject* go) {
-    if (!go || !go->IsAlive()) return;
+    if (!go || !go->IsAlive())
+        return;
     Transform* root = go->transform()->root();
     root->gameObject()->MoveToScene(Runtime::Current().persistentScene());
 }
 
 void SceneManager::Advance() {
     auto& st = *Runtime::Current().load_;
-    if (!st.builderRan) SceneLoader::RunBuilder(st);
-    else SceneLoader::RunStep(st);
-    if (st.op) st.op->progress_ = 0.9f * (st.doneWeight / st.totalWeight);
+    if (!st.builderRan)
+        SceneLoader::RunBuilder(st);
+    else
+        SceneLoader::RunStep(st);
+    if (st.op)
+        st.op->progress_ = 0.9f * (st.doneWeight / st.totalWeight);
 }
 
 void SceneManager::EndFrame() {
     Runtime& rt = Runtime::Current();
-    if (!rt.load_) return;
+    if (!rt.load_)
+        return;
     auto& st = *rt.load_;
     const bool built = st.builderRan && st.nextStep >= SceneLoader::StepCount(st);
     if (!built) {
@@ -141,7 +162,8 @@ void SceneManager::EndFrame() {
     // Swap scenes: the old one goes with all its objects, the new one wakes up.
     std::unique_ptr<Scene> old = std::move(rt.active_);
     rt.active_ = std::move(load->staging);
-    if (old) old->DestroyAll();
+    if (old)
+        old->DestroyAll();
     old.reset();
     Time::S().levelLoadTime = Time::S().time;
     SceneLoader::Activate(*rt.active_);

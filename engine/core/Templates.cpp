@@ -17,11 +17,19 @@ std::map<std::string, Templates::Builder>& Registry() {
 }
 }  // namespace
 
-bool ObjectTemplate::valid() const { return Templates::Has(name_); }
+bool ObjectTemplate::valid() const {
+    return Templates::Has(name_);
+}
 
-void Templates::Register(const std::string& name, Builder builder) { Registry()[name] = std::move(builder); }
-bool Templates::Has(const std::string& name) { return Registry().count(name) > 0; }
-void Templates::Unregister(const std::string& name) { Registry().erase(name); }
+void Templates::Register(const std::string& name, Builder builder) {
+    Registry()[name] = std::move(builder);
+}
+bool Templates::Has(const std::string& name) {
+    return Registry().count(name) > 0;
+}
+void Templates::Unregister(const std::string& name) {
+    Registry().erase(name);
+}
 
 GameObject* Templates::Instantiate(const ObjectTemplate& t, Transform* parent) {
     return Instantiate(t.name(), Vector3(0), Quaternion(1, 0, 0, 0), parent);
@@ -40,10 +48,12 @@ GameObject* Templates::Instantiate(const std::string& name, const Vector3& posit
         return nullptr;
     }
     Scene* scene = parent ? parent->gameObject()->scene() : DefaultCreateScene();
-    if (!scene) scene = Runtime::Current().activeScene();
+    if (!scene)
+        scene = Runtime::Current().activeScene();
     SceneBuildScope scope(*scene);
     GameObject* go = GameObject::Create(name + "(Clone)", scene);
-    if (parent) go->transform()->SetParent(parent, false);
+    if (parent)
+        go->transform()->SetParent(parent, false);
     go->transform()->SetLocalPosition(position);
     go->transform()->SetLocalRotation(rotation);
     if (parent) {

@@ -29,6 +29,7 @@ private:
     friend class Runtime;
     friend class SceneManager;
     friend class RoutineScheduler;
+
 public:
     struct State {
         float deltaTime = 0;

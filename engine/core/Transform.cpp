@@ -11,35 +11,41 @@ namespace Engine {
 void Transform::MarkDirty() {
     worldDirty_ = true;
     ++version_;
-    for (Transform* c : children_) c->MarkDirty();
+    for (Transform* c : children_)
+        c->MarkDirty();
 }
 
 const Matrix4& Transform::localToWorldMatrix() const {
     if (worldDirty_) {
-        Matrix4 local = glm::translate(Matrix4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-                        glm::scale(Matrix4(1.0f), localScale_);
+        Matrix4 local = glm::translate(Matrix4(1.0f), localPosition_) *
+                        glm::mat4_cast(localRotation_) * glm::scale(Matrix4(1.0f), localScale_);
         world_ = parent_ ? parent_->localToWorldMatrix() * local : local;
         worldDirty_ = false;
     }
     return world_;
 }
 
-Matrix4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+Matrix4 Transform::worldToLocalMatrix() const {
+    return glm::inverse(localToWorldMatrix());
+}
 
 Vector3 Transform::position() const {
-    if (!parent_) return localPosition_;
+    if (!parent_)
+        return localPosition_;
     return Vector3(localToWorldMatrix()[3]);
 }
 
 Quaternion Transform::rotation() const {
     Quaternion q = localRotation_;
-    for (const Transform* p = parent_; p; p = p->parent_) q = p->localRotation_ * q;
+    for (const Transform* p = parent_; p; p = p->parent_)
+        q = p->localRotation_ * q;
     return q;
 }
 
 Vector3 Transform::lossyScale() const {
     Vector3 s = localScale_;
-    for (const Transform* p = parent_; p; p = p->parent_) s *= p->localScale_;
+    for (const Transform* p = parent_; p; p = p->parent_)
+        s *= p->localScale_;
     return s;
 }
 
@@ -63,18 +69,21 @@ void Transform::SetLocalRotation(const Quaternion& q) {
 }
 
 void Transform::SetLocalScale(const Vector3& s) {
-    if (!IsFinite(s)) return;
+    if (!IsFinite(s))
+        return;
     localScale_ = s;
     MarkDirty();
 }
 
 void Transform::SetPosition(const Vector3& p) {
-    if (!parent_) return SetLocalPosition(p);
+    if (!parent_)
+        return SetLocalPosition(p);
     SetLocalPosition(Vector3(parent_->worldToLocalMatrix() * Vector4(p, 1.0f)));
 }
 
 void Transform::SetRotation(const Quaternion& q) {
-    if (!parent_) return SetLocalRotation(q);
+    if (!parent_)
+        return SetLocalRotation(q);
     SetLocalRotation(glm::inverse(parent_->rotation()) * q);
 }
 
@@ -97,24 +106,29 @@ void Transform::Translate(const Vector3& delta, bool worldSpace) {
 
 void Transform::Rotate(const Vector3& eulerDeg, bool worldSpace) {
     const Quaternion r = Euler(eulerDeg);
-    if (worldSpace) SetRotation(r * rotation());
-    else SetLocalRotation(localRotation_ * r);
+    if (worldSpace)
+        SetRotation(r * rotation());
+    else
+        SetLocalRotation(localRotation_ * r);
 }
 
 void Transform::LookAt(const Vector3& worldPoint, const Vector3& up) {
     const Vector3 dir = worldPoint - position();
-    if (SqrMagnitude(dir) < 1e-12f) return;
+    if (SqrMagnitude(dir) < 1e-12f)
+        return;
     SetRotation(LookRotation(dir, up));
 }
 
 Transform* Transform::root() {
     Transform* t = this;
-    while (t->parent_) t = t->parent_;
+    while (t->parent_)
+        t = t->parent_;
     return t;
 }
 
 Transform* Transform::GetChild(int index) const {
-    if (index < 0 || index >= childCount()) return nullptr;
+    if (index < 0 || index >= childCount())
+        return nullptr;
     return children_[static_cast<std::size_t>(index)];
 }
 
@@ -122,27 +136,33 @@ Transform* Transform::Find(const std::string& path) const {
     const auto slash = path.find('/');
     const std::string head = path.substr(0, slash);
     for (Transform* c : children_) {
-        if (c->gameObject()->name() != head) continue;
-        if (slash == std::string::npos) return c;
-        if (Transform* t = c->Find(path.substr(slash + 1))) return t;
+        if (c->gameObject()->name() != head)
+            continue;
+        if (slash == std::string::npos)
+            return c;
+        if (Transform* t = c->Find(path.substr(slash + 1)))
+            return t;
     }
     return nullptr;
 }
 
 bool Transform::IsChildOf(const Transform* other) const {
     for (const Transform* t = this; t; t = t->parent_)
-        if (t == other) return true;
+        if (t == other)
+            return true;
     return false;
 }
 
 int Transform::GetSiblingIndex() const {
-    if (!parent_) return 0;
+    if (!parent_)
+        return 0;
     auto& v = parent_->children_;
     return static_cast<int>(std::find(v.begin(), v.end(), this) - v.begin());
 }
 
 void Transform::SetSiblingIndex(int index) {
-    if (!parent_) return;
+    if (!parent_)
+        return;
     auto& v = parent_->children_;
     v.erase(std::find(v.begin(), v.end(), this));
     index = std::clamp(index, 0, static_cast<int>(v.size()));
@@ -150,7 +170,8 @@ void Transform::SetSiblingIndex(int index) {
 }
 
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
-    if (newParent == parent_) return;
+    if (newParent == parent_)
+        return;
     if (newParent && newParent->IsChildOf(this)) {
         Log::Error("Cannot parent '" + gameObject()->name() + "' under its own child");
         return;
@@ -158,9 +179,11 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     const Vector3 wp = position();
     const Quaternion wr = rotation();
     const Vector3 ws = lossyScale();
-    if (parent_) std::erase(parent_->children_, this);
+    if (parent_)
+        std::erase(parent_->children_, this);
     parent_ = newParent;
-    if (parent_) parent_->children_.push_back(this);
+    if (parent_)
+        parent_->children_.push_back(this);
     GameObject* go = gameObject();
     if (newParent && newParent->gameObject()->scene() != go->scene())
         go->MoveToScene(newParent->gameObject()->scene());

@@ -106,9 +106,8 @@ bool NavigationWorld::Build() {
     NavMeshInput input;
     Scene* scene = nullptr;
     for (Scene* s : SceneManager::LoadedScenes())
-        for (auto& [type, sys] : s->systems())
-            if (sys.get() == this)
-                scene = s;
+        if (s->systems().Contains(this))
+            scene = s;
     bool collected = false;
     if (source_) {
         collected = scene && source_(*scene, settings_, input);

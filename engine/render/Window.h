@@ -7,112 +7,23 @@
 #include <string>
 
 #include "engine/core/Math.h"
+#include "engine/input/InputDevices.h"
 
 namespace Engine::Render {
 
-enum class Key : int {
-    Space = 32,
-    Apostrophe = 39,
-    Comma = 44,
-    Minus = 45,
-    Period = 46,
-    Slash = 47,
-    Num0 = 48,
-    Num1,
-    Num2,
-    Num3,
-    Num4,
-    Num5,
-    Num6,
-    Num7,
-    Num8,
-    Num9,
-    A = 65,
-    B,
-    C,
-    D,
-    E,
-    F,
-    G,
-    H,
-    I,
-    J,
-    K,
-    L,
-    M,
-    N,
-    O,
-    P,
-    Q,
-    R,
-    S,
-    T,
-    U,
-    V,
-    W,
-    X,
-    Y,
-    Z,
-    Escape = 256,
-    Enter = 257,
-    Tab = 258,
-    Backspace = 259,
-    Insert = 260,
-    Delete = 261,
-    Right = 262,
-    Left = 263,
-    Down = 264,
-    Up = 265,
-    PageUp = 266,
-    PageDown = 267,
-    Home = 268,
-    End = 269,
-    F1 = 290,
-    F2,
-    F3,
-    F4,
-    F5,
-    F6,
-    F7,
-    F8,
-    F9,
-    F10,
-    F11,
-    F12,
-    LeftShift = 340,
-    LeftControl = 341,
-    LeftAlt = 342,
-    RightShift = 344,
-    RightControl = 345,
-    RightAlt = 346,
-};
-inline constexpr int kKeyCount = 349;  // GLFW_KEY_LAST + 1
+// Key, pad and mouse indices are the input module's (equal to GLFW's), so the window's
+// snapshot copies straight into the input devices.
+using Key = Engine::KeyCode;
+inline constexpr int kKeyCount = kKeyCodeCount;
 
 enum class MouseButton : int { Left = 0, Right = 1, Middle = 2 };
-inline constexpr int kMouseButtonCount = 8;
+inline constexpr int kMouseButtonCount = kMouseButtons;
 
-// Standard gamepad layout (GLFW's mapping of SDL_GameControllerDB).
-enum class GamepadButton : int {
-    A = 0,
-    B,
-    X,
-    Y,
-    LeftBumper,
-    RightBumper,
-    Back,
-    Start,
-    Guide,
-    LeftThumb,
-    RightThumb,
-    DpadUp,
-    DpadRight,
-    DpadDown,
-    DpadLeft,
-};
-enum class GamepadAxis : int { LeftX = 0, LeftY, RightX, RightY, LeftTrigger, RightTrigger };
-inline constexpr int kGamepadButtonCount = 15;
-inline constexpr int kGamepadAxisCount = 6;
-inline constexpr int kMaxGamepads = 4;
+using GamepadButton = Engine::PadButton;
+using GamepadAxis = Engine::PadAxis;
+inline constexpr int kGamepadButtonCount = kPadButtonCount;
+inline constexpr int kGamepadAxisCount = kPadAxisCount;
+inline constexpr int kMaxGamepads = kMaxPads;
 
 struct GamepadState {
     bool connected = false;
