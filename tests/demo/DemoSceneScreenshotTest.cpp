@@ -8,6 +8,7 @@
 #include "engine/render/Window.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/WindowInput.h"
+#include "support/GlTestSupport.h"
 #include "support/TestRuntime.h"
 
 using namespace Engine;
@@ -25,19 +26,8 @@ protected:
         RuntimeTest::SetUp();
         Content::RegisterAll();
         UI::InstallSystems(*runtime);
-        WindowSettings ws;
-        ws.visible = false;
-        auto window = Window::Create(ws);
-        std::unique_ptr<Renderer> gl;
-        if (window)
-            gl = CreateGlRenderer(*window);
-        if (!gl) {
-            if (std::getenv("DISPLAY"))
-                FAIL() << "a display is set but GL could not start";
-            GTEST_SKIP() << "no display: run under xvfb-run";
-        }
-        render = runtime->AddSystem<RenderSystem>(std::move(gl), std::move(window));
-        render->SetFrameSize(1280, 720);
+        render = TestSupport::AddHiddenGlRenderer(*runtime, 1280, 720);
+        SNOUT_REQUIRE_GL(render);
         render->SetUiSource([this]() -> const UiDrawList* {
             auto* ui = runtime->GetSystem<UI::UiSystem>();
             return ui ? &ui->DrawList() : nullptr;

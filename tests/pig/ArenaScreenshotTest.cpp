@@ -4,6 +4,8 @@
 // and checked for the pig's colours where the camera sees it and for the flames under it.
 #include <gtest/gtest.h>
 
+#include "support/GlTestSupport.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -33,21 +35,8 @@ protected:
         Content::RegisterAll();
         Random::InitState(12345);
         rt = std::make_unique<Runtime>();
-        WindowSettings ws;
-        ws.visible = false;
-        ws.width = kWidth;
-        ws.height = kHeight;
-        auto window = Window::Create(ws);
-        std::unique_ptr<Renderer> gl;
-        if (window)
-            gl = CreateGlRenderer(*window);
-        if (!gl) {
-            if (std::getenv("DISPLAY"))
-                FAIL() << "a display is set but GL could not start";
-            GTEST_SKIP() << "no display: run under xvfb-run";
-        }
-        render = rt->AddSystem<RenderSystem>(std::move(gl), std::move(window));
-        render->SetFrameSize(kWidth, kHeight);
+        render = TestSupport::AddHiddenGlRenderer(*rt, kWidth, kHeight);
+        SNOUT_REQUIRE_GL(render);
         input = &InputSystem::Ensure();
         SceneManager::LoadScene("arena");
         rt->Tick(0.0f);

@@ -13,6 +13,7 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/TextMesh.h"
+#include "support/GlTestSupport.h"
 #include "support/TestRuntime.h"
 
 using namespace Engine;
@@ -24,19 +25,8 @@ class RenderGlRuntime : public TestSupport::RuntimeTest {
 protected:
     void SetUp() override {
         RuntimeTest::SetUp();
-        WindowSettings ws;
-        ws.visible = false;
-        auto window = Window::Create(ws);
-        std::unique_ptr<Renderer> gl;
-        if (window)
-            gl = CreateGlRenderer(*window);
-        if (!gl) {
-            if (std::getenv("DISPLAY"))
-                FAIL() << "a display is set but GL could not start";
-            GTEST_SKIP() << "no display: run under xvfb-run";
-        }
-        system = runtime->AddSystem<RenderSystem>(std::move(gl), std::move(window));
-        system->SetFrameSize(640, 360);
+        system = TestSupport::AddHiddenGlRenderer(*runtime, 640, 360);
+        SNOUT_REQUIRE_GL(system);
     }
 
     // A pig-like target on a ground plane, followed by a camera, with a sun and a label.
