@@ -132,40 +132,41 @@ void GameObject::DestroyNow() {
     // `owned` deletes this object when it goes out of scope.
 }
 
-GameObject* GameObject::Find(const std::string& name) {
+namespace {
+// Calls fn on every live, active object of the loaded scenes (active scene first) until it
+// returns true.
+template <class Fn>
+void ForEachActiveObject(Fn fn) {
     Runtime& rt = Runtime::Current();
     for (Scene* s : {rt.activeScene(), rt.persistentScene()}) {
         if (!s)
             continue;
         for (auto& go : s->objects())
-            if (go && go->IsAlive() && go->activeInHierarchy_ && go->name_ == name)
-                return go.get();
+            if (go && go->IsAlive() && go->activeInHierarchy() && fn(go.get()))
+                return;
     }
-    return nullptr;
+}
+}  // namespace
+
+GameObject* GameObject::Find(const std::string& name) {
+    GameObject* found = nullptr;
+    ForEachActiveObject([&](GameObject* go) { return go->name_ == name && (found = go); });
+    return found;
 }
 
 GameObject* GameObject::FindWithTag(const std::string& tag) {
-    Runtime& rt = Runtime::Current();
-    for (Scene* s : {rt.activeScene(), rt.persistentScene()}) {
-        if (!s)
-            continue;
-        for (auto& go : s->objects())
-            if (go && go->IsAlive() && go->activeInHierarchy_ && go->tag_ == tag)
-                return go.get();
-    }
-    return nullptr;
+    GameObject* found = nullptr;
+    ForEachActiveObject([&](GameObject* go) { return go->tag_ == tag && (found = go); });
+    return found;
 }
 
 std::vector<GameObject*> GameObject::FindGameObjectsWithTag(const std::string& tag) {
     std::vector<GameObject*> out;
-    Runtime& rt = Runtime::Current();
-    for (Scene* s : {rt.activeScene(), rt.persistentScene()}) {
-        if (!s)
-            continue;
-        for (auto& go : s->objects())
-            if (go && go->IsAlive() && go->activeInHierarchy_ && go->tag_ == tag)
-                out.push_back(go.get());
-    }
+    ForEachActiveObject([&](GameObject* go) {
+        if (go->tag_ == tag)
+            out.push_back(go);
+        return false;
+    });
     return out;
 }
 

@@ -1,7 +1,8 @@
 // The arena drawn with the GL renderer in a hidden window (run under xvfb-run): the pig idle,
 // running and flying with its jetpack flames, from the follow camera. The pictures are saved
-// as PNGs (idle.png, running.png, flying.png under $SNOUT_TEST_TMP/pig-shots, or ./pig-shots)
-// and checked for the pig's colours where the camera sees it and for the flames under it.
+// as PNGs (idle.png, running.png, flying.png under $SNOUT_TEST_TMP/pig-shots, or the system
+// temporary folder) and checked for the pig's colours where the camera sees it and for the flames
+// under it.
 #include <gtest/gtest.h>
 
 #include "support/GlTestSupport.h"
@@ -43,7 +44,9 @@ protected:
         pig = FindObjectOfType<Quorvale::Game::Character>();
         ASSERT_NE(pig, nullptr);
         const char* base = std::getenv("SNOUT_TEST_TMP");
-        dir = std::filesystem::path(base && *base ? base : ".") / "pig-shots";
+        dir = std::filesystem::path(
+                  base && *base ? base : std::filesystem::temp_directory_path().string()) /
+              "pig-shots";
         std::filesystem::create_directories(dir);
     }
     void TearDown() override { rt.reset(); }
