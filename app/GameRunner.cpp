@@ -94,6 +94,9 @@ int RunGame(const RunOptions& o) {
     for (long frame = 0; limit < 0 || frame < limit; ++frame) {
         if (runtime.quitRequested() || (window && window->ShouldClose()))
             break;
+        // Escape leaves the game (there is no pause menu in these scenes yet).
+        if (window && window->Input().IsKeyDown(Engine::Render::Key::Escape))
+            break;
         const auto t0 = std::chrono::steady_clock::now();
         // Windowed play follows the wall clock; headless runs are reproducible frame by frame.
         const float dt = windowed ? std::clamp(std::chrono::duration<float>(t0 - last).count(),
