@@ -1,0 +1,111 @@
+// The snoutbreaker command line and the game runner as scripts and CI use them: flags, exit
+// codes and the one-line JSON summary.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "app/GameRunner.h"
+#include "app/RunOptions.h"
+#include "content/Content.h"
+
+namespace {
+
+std::optional<App::RunOptions> Parse(std::vector<std::string> args, std::string& error) {
+    args.insert(args.begin(), "snoutbreaker");
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    return App::ParseArgs(static_cast<int>(argv.size()), argv.data(), error);
+}
+
+TEST(RunOptionsTest, ParsesTheRunnerFlags) {
+    std::string error;
+    auto o = Parse({"--headless", "--scene", "demo", "--frames", "12", "--seed", "7", "--autoplay",
+                    "--screenshot", "a.png", "--input-script", "s.txt", "--seconds", "2.5"},
+                   error);
+    ASSERT_TRUE(o) << error;
+    EXPECT_TRUE(o->headless);
+    EXPECT_TRUE(o->autoplay);
+    EXPECT_EQ(o->scene, "demo");
+    EXPECT_EQ(o->frames, 12);
+    EXPECT_EQ(o->seed, 7u);
+    EXPECT_FLOAT_EQ(o->seconds, 2.5f);
+    EXPECT_EQ(o->screenshot, "a.png");
+    EXPECT_EQ(o->inputScript, "s.txt");
+    auto defaults = Parse({}, error);
+    ASSERT_TRUE(defaults);
+    EXPECT_FALSE(defaults->headless);
+    EXPECT_EQ(defaults->scene, "arena");
+}
+
+TEST(RunOptionsTest, RejectsBadFlagsWithAReason) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* reason;
+    };
+    const std::vector<Case> cases = {
+        {{"--bogus"}, "unknown flag '--bogus'"},
+        {{"--scene"}, "missing value after --scene"},
+        {{"--frames", "ten"}, "--frames needs a whole number"},
+        {{"--frames", "-3"}, "--frames needs a whole number"},
+        {{"--seconds", "-1"}, "--seconds needs a non-negative number"},
+        {{"--seconds", "nan"}, "--seconds needs a non-negative number"},
+        {{"--seed", "99999999999"}, "--seed needs a whole number"},
+        {{"--level", "1x"}, "--level needs a whole number"},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        EXPECT_FALSE(Parse(c.args, error)) << c.args[0];
+        EXPECT_NE(error.find(c.reason), std::string::npos) << "got: " << error;
+    }
+}
+
+class RunnerTest : public ::testing::Test {
+protected:
+    void SetUp() override { Content::RegisterAll(); }
+
+    // Runs the game with these flags; returns the exit code and fills the summary line.
+    int Run(std::vector<std::string> args, nlohmann::json& summary) {
+        std::string error;
+        auto o = Parse(std::move(args), error);
+        EXPECT_TRUE(o) << error;
+        if (!o) return -1;
+        ::testing::internal::CaptureStdout();
+        const int rc = App::RunGame(*o);
+        const std::string out = ::testing::internal::GetCapturedStdout();
+        summary = nlohmann::json::parse(out, nullptr, false);
+        return rc;
+    }
+};
+
+TEST_F(RunnerTest, HeadlessRunPrintsOneSummaryLine) {
+    nlohmann::json s;
+    ASSERT_EQ(Run({"--headless", "--scene", "empty", "--frames", "30"}, s), 0);
+    ASSERT_FALSE(s.is_discarded());
+    EXPECT_EQ(s["scene"], "empty");
+    EXPECT_EQ(s["frames"], 30);
+    EXPECT_NEAR(s["game_seconds"].get<double>(), 0.5, 1e-3);  // fixed 60 Hz clock
+    for (const char* key : {"outcome", "score", "kills", "cars", "coins", "ms_per_frame_median",
+                            "ms_per_frame_worst"})
+        EXPECT_TRUE(s.contains(key)) << key;
+}
+
+TEST_F(RunnerTest, ArenaWithTheBotReportsThePigAndTheDummies) {
+    nlohmann::json s;
+    ASSERT_EQ(Run({"--headless", "--autoplay", "--seconds", "20"}, s), 0);
+    ASSERT_TRUE(s.contains("pig"));
+    ASSERT_TRUE(s.contains("bot"));
+    int down = 0;
+    for (const auto& d : s["dummies"]) down += d["health"].get<float>() <= 0;
+    EXPECT_GE(down, 2);
+    EXPECT_GT(s["bot"]["attacks"].get<int>(), 0);
+}
+
+TEST_F(RunnerTest, UnknownSceneAndLevelsExitWithTwo) {
+    nlohmann::json s;
+    EXPECT_EQ(Run({"--headless", "--scene", "no-such-scene"}, s), 2);
+    EXPECT_EQ(Run({"--headless", "--level", "3"}, s), 2);
+}
+
+}  // namespace
