@@ -20,14 +20,16 @@
 namespace Content {
 namespace {
 using namespace Engine;
-using Render::MakeMaterial;
 
-void Prop(Scene& scene, const std::string& name, Render::MeshPtr mesh, Color color,
-          Vector3 position, Vector3 eulerDeg = {0, 0, 0}) {
+// Props share the default material and differ by tint, so equal meshes batch together.
+Render::MeshRenderer* Prop(Scene& scene, const std::string& name, Render::MeshPtr mesh, Color color,
+                           Vector3 position, Vector3 eulerDeg = {0, 0, 0}) {
     GameObject* go = GameObject::Create(name, &scene);
     go->transform()->SetPosition(position);
     go->transform()->SetRotation(Euler(eulerDeg));
-    go->AddComponent<Render::MeshRenderer>(std::move(mesh), MakeMaterial(color, name));
+    auto* r = go->AddComponent<Render::MeshRenderer>(std::move(mesh), nullptr);
+    r->color = color;
+    return r;
 }
 
 void BuildHud(Scene& scene) {
@@ -90,9 +92,12 @@ void BuildDemoScene(Scene& scene) {
     cam->transform()->LookAt({0, 1, 2});
     cam->AddComponent<Render::Camera>()->farClipPlane = 300;
 
+    // Flat ground casts no shadow; it would fill the whole shadow map every frame.
     Prop(scene, "Ground", Render::MakePlane(400, 400, Color::White()), Color(0.38f, 0.72f, 0.33f),
-         {0, 0, 0});
-    Prop(scene, "Road", Render::MakeBox({6, 0.02f, 400}), Color(0.26f, 0.27f, 0.3f), {0, 0.01f, 0});
+         {0, 0, 0})
+        ->castShadows = false;
+    Prop(scene, "Road", Render::MakeBox({6, 0.02f, 400}), Color(0.26f, 0.27f, 0.3f), {0, 0.01f, 0})
+        ->castShadows = false;
     Prop(scene, "Crate", Render::MakeBox({1.6f, 1.6f, 1.6f}), Color(0.93f, 0.55f, 0.18f),
          {-4, 0.8f, 2}, {0, 25, 0});
     Prop(scene, "Ball", Render::MakeSphere(1.0f, 16, 12), Color(0.9f, 0.2f, 0.35f),
