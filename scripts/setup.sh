@@ -4,12 +4,12 @@
 set -euo pipefail
 
 PACKAGES=(
-  build-essential cmake ccache pkg-config clang
+  build-essential cmake ccache pkg-config clang libclang-rt-14-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libbullet-dev librecast-dev
   libglfw3-dev libgles-dev libgl-dev libegl-dev libgl1-mesa-dri
   libopenal-dev sox
-  libstb-dev fonts-dejavu-core
+  libstb-dev fonts-dejavu-core fonts-dejavu-extra
   libglm-dev nlohmann-json3-dev
   xvfb xauth
   mono-devel
