@@ -28,6 +28,11 @@ void Component::Attach(GameObject* go, unsigned hooks) {
     hooks_ = hooks;
 }
 
+void LogHookException(const Component* c, const char* hook, const char* what) {
+    const std::string name = c && c->gameObject() ? c->gameObject()->name() : std::string("?");
+    Log::Error(std::string("Exception in ") + hook + " of '" + name + "': " + what);
+}
+
 void Component::SetEnabled(bool value) {
     if (enabled_ == value)
         return;
@@ -41,7 +46,7 @@ void Component::RunAwake() {
         return;
     awoken_ = true;
     awakePending_ = false;
-    Awake();
+    CallHook(this, "Awake", [this] { Awake(); });
     if (IsAlive() && !destroyedCalled_)
         RefreshActive();
 }
@@ -52,7 +57,7 @@ void Component::RefreshActive() {
     Runtime& rt = Runtime::Current();
     if (shouldBe && !enabledCalled_) {
         enabledCalled_ = true;
-        OnEnable();
+        CallHook(this, "OnEnable", [this] { OnEnable(); });
         if (!enabledCalled_)
             return;  // OnEnable turned it off again
         if (started_)
@@ -64,7 +69,7 @@ void Component::RefreshActive() {
         rt.RemoveFromLists(this);
         rt.RemoveFromStart(this);
         rt.routines().StopAll(this);
-        OnDisable();
+        CallHook(this, "OnDisable", [this] { OnDisable(); });
     }
 }
 
@@ -73,7 +78,7 @@ void Component::InvokeStart() {
     rt.RemoveFromStart(this);
     const bool first = !started_;
     started_ = true;
-    Start();
+    CallHook(this, "Start", [this] { Start(); });
     if (first && enabledCalled_ && updateSlot_ < 0 && lateSlot_ < 0 && fixedSlot_ < 0)
         rt.AddToLists(this);
 }

@@ -1,5 +1,6 @@
 #pragma once
 // Base of all behaviour. The runtime calls the hooks; see Runtime.h for the frame order.
+#include <exception>
 #include <string>
 #include <vector>
 
@@ -87,5 +88,20 @@ private:
     int updateSlot_ = -1, lateSlot_ = -1, fixedSlot_ = -1;
     int startSlot_ = -1;
 };
+
+// Runs one hook of a component. An exception that escapes it is logged with the hook and the
+// object's name, and the frame goes on with the next component, so one faulty behaviour
+// cannot stop the game.
+void LogHookException(const Component* c, const char* hook, const char* what);
+template <class Fn>
+void CallHook(const Component* c, const char* hook, Fn&& fn) {
+    try {
+        fn();
+    } catch (const std::exception& e) {
+        LogHookException(c, hook, e.what());
+    } catch (...) {
+        LogHookException(c, hook, "unknown exception");
+    }
+}
 
 }  // namespace Engine

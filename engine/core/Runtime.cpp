@@ -128,7 +128,7 @@ void Runtime::TeardownComponent(Component* c) {
         c->enabledCalled_ = false;
         RemoveFromLists(c);
         routines_.StopAll(c);
-        c->OnDisable();
+        CallHook(c, "OnDisable", [c] { c->OnDisable(); });
     }
     RemoveFromLists(c);
     RemoveFromStart(c);
@@ -136,7 +136,7 @@ void Runtime::TeardownComponent(Component* c) {
     c->destroyedCalled_ = true;
     c->destroyRequested_ = true;
     if (c->awoken_)
-        c->OnDestroy();
+        CallHook(c, "OnDestroy", [c] { c->OnDestroy(); });
     routines_.StopAll(c);
     c->MarkDead();
 }
@@ -185,7 +185,7 @@ void Runtime::RunFixedSteps() {
         const std::size_t n = fixed_.size();
         for (std::size_t i = 0; i < n; ++i)
             if (Component* c = fixed_[i])
-                c->FixedUpdate();
+                CallHook(c, "FixedUpdate", [c] { c->FixedUpdate(); });
         Compact(fixed_, &Component::fixedSlot_, fixedDirty_);
         routines_.ResumePhysicsPass();
         const float dt = t.fixedDeltaTime;
@@ -205,7 +205,7 @@ void Runtime::RunStarts() {
         if (!c->enabledCalled_ || c->started_)
             continue;
         c->started_ = true;
-        c->Start();
+        CallHook(c, "Start", [c] { c->Start(); });
         if (c->enabledCalled_)
             AddToLists(c);
     }
@@ -236,7 +236,7 @@ void Runtime::Tick(float realDelta) {
         const std::size_t n = update_.size();
         for (std::size_t i = 0; i < n; ++i)
             if (Component* c = update_[i])
-                c->Update();
+                CallHook(c, "Update", [c] { c->Update(); });
         Compact(update_, &Component::updateSlot_, updateDirty_);
     }
     routines_.ResumeFramePass();
@@ -244,7 +244,7 @@ void Runtime::Tick(float realDelta) {
         const std::size_t n = late_.size();
         for (std::size_t i = 0; i < n; ++i)
             if (Component* c = late_[i])
-                c->LateUpdate();
+                CallHook(c, "LateUpdate", [c] { c->LateUpdate(); });
         Compact(late_, &Component::lateSlot_, lateDirty_);
     }
     ForEachSystem([](SceneSystem& s) { s.LateFrame(); });
@@ -265,7 +265,7 @@ void Runtime::Quit() {
                 all.emplace_back(c.get());
         for (auto& r : all)
             if (Component* c = r.get(); c && c->awoken_)
-                c->OnApplicationQuit();
+                CallHook(c, "OnApplicationQuit", [c] { c->OnApplicationQuit(); });
     }
 }
 

@@ -844,13 +844,13 @@ void PhysicsWorld::Deliver(Collider& to, Collider& other, int kind) {
                 continue;
             switch (kind) {
                 case kEnter:
-                    comp->OnTriggerEnter(*o);
+                    CallHook(comp, "OnTriggerEnter", [comp, o] { comp->OnTriggerEnter(*o); });
                     break;
                 case kStay:
-                    comp->OnTriggerStay(*o);
+                    CallHook(comp, "OnTriggerStay", [comp, o] { comp->OnTriggerStay(*o); });
                     break;
                 default:
-                    comp->OnTriggerExit(*o);
+                    CallHook(comp, "OnTriggerExit", [comp, o] { comp->OnTriggerExit(*o); });
                     break;
             }
         }

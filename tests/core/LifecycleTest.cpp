@@ -19,7 +19,8 @@ public:
     void Update() override { g_log.push_back(id + ".Update"); }
     void LateUpdate() override { g_log.push_back(id + ".LateUpdate"); }
     void FixedUpdate() override {
-        if (logFixed) g_log.push_back(id + ".FixedUpdate");
+        if (logFixed)
+            g_log.push_back(id + ".FixedUpdate");
     }
     void OnDisable() override { g_log.push_back(id + ".OnDisable"); }
     void OnDestroy() override { g_log.push_back(id + ".OnDestroy"); }
@@ -123,7 +124,8 @@ TEST_F(LifecycleTest, DisabledComponentGetsNoUpdatesAndStartWaitsForEnable) {
     EXPECT_TRUE(g_log.empty());
     r->SetEnabled(true);
     Tick();
-    EXPECT_EQ(g_log, (std::vector<std::string>{"r.OnEnable", "r.Start", "r.Update", "r.LateUpdate"}));
+    EXPECT_EQ(g_log,
+              (std::vector<std::string>{"r.OnEnable", "r.Start", "r.Update", "r.LateUpdate"}));
 }
 
 TEST_F(LifecycleTest, DestroyTakesEffectAtEndOfFrame) {
@@ -225,6 +227,61 @@ TEST_F(SystemPassTest, SystemAddedFromAHookJoinsFromTheNextPass) {
     EXPECT_EQ(frames, 0);
     Tick(2);
     EXPECT_EQ(frames, 2);
+}
+
+}  // namespace
+
+namespace {
+
+class Thrower : public Engine::Component {
+public:
+    explicit Thrower(const char* where) : where_(where) {}
+    int updates = 0;
+    void Awake() override { Maybe("Awake"); }
+    void Start() override { Maybe("Start"); }
+    void Update() override {
+        ++updates;
+        Maybe("Update");
+    }
+    void OnDestroy() override { Maybe("OnDestroy"); }
+
+private:
+    void Maybe(const char* hook) {
+        if (std::string(hook) == where_)
+            throw std::runtime_error(std::string("boom in ") + hook);
+    }
+    std::string where_;
+};
+
+class Counter2 : public Engine::Component {
+public:
+    int updates = 0;
+    void Update() override { ++updates; }
+};
+
+using HookExceptionTest = TestSupport::RuntimeTest;
+
+TEST_F(HookExceptionTest, AThrowingHookIsLoggedAndTheFrameGoesOn) {
+    for (const char* hook : {"Awake", "Start", "Update", "OnDestroy"}) {
+        Engine::LogCapture logs;
+        auto* go = Engine::GameObject::Create(std::string("T-") + hook);
+        go->AddComponent<Thrower>(hook);
+        Engine::Ref<Counter2> after(go->AddComponent<Counter2>());
+        Tick(3);
+        EXPECT_GT(after->updates, 0) << hook;
+        Engine::Object::Destroy(go);
+        Tick();
+        EXPECT_FALSE(after) << "destroyed with its object despite the throw in " << hook;
+        EXPECT_TRUE(logs.Contains(std::string("Exception in ") + hook + " of 'T-" + hook +
+                                  "': boom in " + hook))
+            << hook;
+    }
+    // The component after a throwing one still gets its updates.
+    auto* go = Engine::GameObject::Create("Pair");
+    go->AddComponent<Thrower>("Update");
+    auto* after = go->AddComponent<Counter2>();
+    Tick(5);
+    EXPECT_EQ(after->updates, 5);
 }
 
 }  // namespace
