@@ -6,9 +6,11 @@ namespace Content {
 
 void RegisterAll() {
     static bool done = false;
-    if (done) return;
+    if (done)
+        return;
     done = true;
-    for (auto& fn : ContentRegistry::Registrations()) fn();
+    for (auto& fn : ContentRegistry::Registrations())
+        fn();
 }
 
 }  // namespace Content

@@ -32,9 +32,11 @@ void BM_FrameWithUpdatingComponents(benchmark::State& state) {
     Log::SetStderrLevel(LogLevel::Error);
     Runtime rt;
     const int n = static_cast<int>(state.range(0));
-    for (int i = 0; i < n; ++i) GameObject::Create("S")->AddComponent<Spinner>();
+    for (int i = 0; i < n; ++i)
+        GameObject::Create("S")->AddComponent<Spinner>();
     rt.Tick(1.0f / 60.0f);  // first frame: Start
-    for (auto _ : state) rt.Tick(1.0f / 60.0f);
+    for (auto _ : state)
+        rt.Tick(1.0f / 60.0f);
     state.SetItemsProcessed(state.iterations() * n);
 }
 BENCHMARK(BM_FrameWithUpdatingComponents)->Arg(10000)->Unit(benchmark::kMicrosecond);
@@ -49,7 +51,8 @@ void BM_FrameWithWaitingRoutines(benchmark::State& state) {
     rt.Tick(1.0f / 60.0f);
     rt.Tick(1.0f / 60.0f);
     const long before = g_allocations.load();
-    for (auto _ : state) rt.Tick(1.0f / 60.0f);
+    for (auto _ : state)
+        rt.Tick(1.0f / 60.0f);
     const long allocs = g_allocations.load() - before;
     state.counters["allocs_per_frame"] =
         benchmark::Counter(static_cast<double>(allocs) / static_cast<double>(state.iterations()));
@@ -73,7 +76,8 @@ void BM_PoolAcquireRelease(benchmark::State& state) {
     }
     rt.Tick(1.0f / 60.0f);
     std::vector<std::string> names;
-    for (int p = 0; p < 50; ++p) names.push_back("pool" + std::to_string(p));
+    for (int p = 0; p < 50; ++p)
+        names.push_back("pool" + std::to_string(p));
     const Quaternion identity(1, 0, 0, 0);
     const long before = g_allocations.load();
     for (auto _ : state) {
@@ -82,8 +86,9 @@ void BM_PoolAcquireRelease(benchmark::State& state) {
             manager->Release(obj);
         }
     }
-    state.counters["allocs_per_pair"] = benchmark::Counter(
-        static_cast<double>(g_allocations.load() - before) / static_cast<double>(state.iterations() * 50));
+    state.counters["allocs_per_pair"] =
+        benchmark::Counter(static_cast<double>(g_allocations.load() - before) /
+                           static_cast<double>(state.iterations() * 50));
     state.SetItemsProcessed(state.iterations() * 50);
 }
 BENCHMARK(BM_PoolAcquireRelease)->Unit(benchmark::kMicrosecond);

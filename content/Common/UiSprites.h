@@ -8,9 +8,9 @@ namespace Content::UiSprites {
 Engine::UI::SpritePtr Disc();
 Engine::UI::SpritePtr Ring();
 Engine::UI::SpritePtr ArrowUp();
-Engine::UI::SpritePtr Burst();   // attack
-Engine::UI::SpritePtr Rocket();  // fly
-Engine::UI::SpritePtr Gear();    // settings
+Engine::UI::SpritePtr Burst();      // attack
+Engine::UI::SpritePtr Rocket();     // fly
+Engine::UI::SpritePtr Gear();       // settings
 Engine::UI::SpritePtr Crosshair();  // fire the bazooka
 
 }  // namespace Content::UiSprites

@@ -14,11 +14,11 @@ private:
 };
 
 void Register() {
-    Engine::SceneManager::RegisterScene("empty", [](Engine::Scene& scene) {
-        Engine::GameObject::Create("Root", &scene);
-    });
+    Engine::SceneManager::RegisterScene(
+        "empty", [](Engine::Scene& scene) { Engine::GameObject::Create("Root", &scene); });
     Engine::SceneManager::RegisterScene("stress-components", [](Engine::Scene& scene) {
-        for (int i = 0; i < 10000; ++i) Engine::GameObject::Create("Spinner", &scene)->AddComponent<Spinner>();
+        for (int i = 0; i < 10000; ++i)
+            Engine::GameObject::Create("Spinner", &scene)->AddComponent<Spinner>();
     });
 }
 

@@ -11,10 +11,12 @@ public:
     IAdNetwork* ad = nullptr;
 
     void ShowIncentivized() {
-        if (ad) ad->ShowIncentivized();
+        if (ad)
+            ad->ShowIncentivized();
     }
     void ShowInterstitial() {
-        if (ad) ad->ShowInterstitial();
+        if (ad)
+            ad->ShowInterstitial();
     }
 };
 

@@ -23,9 +23,12 @@ constexpr float kBazookaLevelSeconds = 180.0f;
 
 // Truncation toward zero; amounts beyond the int range saturate instead of overflowing.
 int TruncateToInt(float v) {
-    if (std::isnan(v)) return 0;
-    if (v >= static_cast<float>(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
-    if (v <= static_cast<float>(std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
+    if (std::isnan(v))
+        return 0;
+    if (v >= static_cast<float>(std::numeric_limits<int>::max()))
+        return std::numeric_limits<int>::max();
+    if (v <= static_cast<float>(std::numeric_limits<int>::min()))
+        return std::numeric_limits<int>::min();
     return static_cast<int>(v);
 }
 }  // namespace
@@ -38,30 +41,46 @@ void GameState::Awake() {
 
 void GameState::Start() {
     auto* data = Data::GameData::Instance();
-    Data::Levels::Level* level = (data && data->levelData) ? data->levelData->CurrentLevel() : nullptr;
-    if (!level) Engine::Log::Warning("GameState: no current level; the run starts without an objective");
+    Data::Levels::Level* level =
+        (data && data->levelData) ? data->levelData->CurrentLevel() : nullptr;
+    if (!level)
+        Engine::Log::Warning("GameState: no current level; the run starts without an objective");
     if (gameMessage && level && !level->description.empty())
         gameMessage->ShowSequenceWithPause(level->description, "", 0);
     currentLevel = level;
-    if (currentLevel) currentLevel->Listen(this);
+    if (currentLevel)
+        currentLevel->Listen(this);
     ShowInterstitialMobileAd();
 }
 
 void GameState::OnDisable() {
-    if (currentLevel) currentLevel->Unlisten();
+    if (currentLevel)
+        currentLevel->Unlisten();
 }
 
-void GameState::AddScores(int amount) { ScoresChanged.Raise(TruncateToInt(scoresMultilplier * static_cast<float>(amount))); }
+void GameState::AddScores(int amount) {
+    ScoresChanged.Raise(TruncateToInt(scoresMultilplier * static_cast<float>(amount)));
+}
 
-void GameState::GotCoin() { CoinPicked.Raise(); }
+void GameState::GotCoin() {
+    CoinPicked.Raise();
+}
 
-void GameState::AddBotKilled(const std::string& killedBotName) { BotKill.Raise(killedBotName); }
+void GameState::AddBotKilled(const std::string& killedBotName) {
+    BotKill.Raise(killedBotName);
+}
 
-void GameState::AddCarDestroyed() { CarDestroyed.Raise(); }
+void GameState::AddCarDestroyed() {
+    CarDestroyed.Raise();
+}
 
-void GameState::CharDied() { Lose.Raise(); }
+void GameState::CharDied() {
+    Lose.Raise();
+}
 
-void GameState::LevelFinished() { Win.Raise(); }
+void GameState::LevelFinished() {
+    Win.Raise();
+}
 
 void GameState::StartTimer(float time, bool winWhenUp) {
     whenTimeIsUpWin = winWhenUp;
@@ -73,33 +92,45 @@ void GameState::StartTimer(float time, bool winWhenUp) {
 }
 
 void GameState::TimeIsUp() {
-    if (whenTimeIsUpWin) Win.Raise();
-    else Lose.Raise();
+    if (whenTimeIsUpWin)
+        Win.Raise();
+    else
+        Lose.Raise();
 }
 
 void GameState::ActivePoliceStars(int stars) {
-    if (police) police->SetStars(stars);
+    if (police)
+        police->SetStars(stars);
 }
 
-void GameState::ActivateJetpack() { StartCoroutine(EnableFlyAfterOneFrame()); }
+void GameState::ActivateJetpack() {
+    StartCoroutine(EnableFlyAfterOneFrame());
+}
 
-void GameState::ActivateBazooka() { StartCoroutine(EnableBazookaAfterOneFrame()); }
+void GameState::ActivateBazooka() {
+    StartCoroutine(EnableBazookaAfterOneFrame());
+}
 
 void GameState::AddHealth(float v) {
-    if (player) player->AddHealth(v);
+    if (player)
+        player->AddHealth(v);
 }
 
 void GameState::StartTutorial() {
-    if (tutorial) tutorial->StartCoroutine(tutorial->StartTutorial());
+    if (tutorial)
+        tutorial->StartCoroutine(tutorial->StartTutorial());
 }
 
 void GameState::ShowInterstitialMobileAd() {
     auto* ads = Ad::AdController::Instance();
     const bool loaded = ads && ads->ad && ads->ad->InterstitialLoaded();
-    if (!loaded && !Engine::BuildInfo::isDevelopmentBuild()) return;
-    if (!adBreak) return;
+    if (!loaded && !Engine::BuildInfo::isDevelopmentBuild())
+        return;
+    if (!adBreak)
+        return;
     adBreak->Show([] {
-        if (auto* controller = Ad::AdController::Instance()) controller->ShowInterstitial();
+        if (auto* controller = Ad::AdController::Instance())
+            controller->ShowInterstitial();
     });
 }
 
@@ -110,15 +141,19 @@ void GameState::SetScores(int value) {
 
 Engine::Routine GameState::EnableFlyAfterOneFrame() {
     co_await Engine::NextFrame();
-    if (player) player->SetTimeJetpackEnabled(kFlyingLevelJetpackSeconds);
+    if (player)
+        player->SetTimeJetpackEnabled(kFlyingLevelJetpackSeconds);
     Character* target = itemController ? itemController->player.get() : nullptr;
-    if (target) target->EnableJetpack();
+    if (target)
+        target->EnableJetpack();
 }
 
 Engine::Routine GameState::EnableBazookaAfterOneFrame() {
     co_await Engine::NextFrame();
-    if (!player) co_return;
-    if (player->bazooka) player->bazooka->timeBazookaEnabled = kBazookaLevelSeconds;
+    if (!player)
+        co_return;
+    if (player->bazooka)
+        player->bazooka->timeBazookaEnabled = kBazookaLevelSeconds;
     player->EnableBazooka();
 }
 

@@ -8,10 +8,14 @@ namespace Quorvale::Game {
 GameTime::GameTime(float sec) {
     // Truncate toward zero; out-of-range and NaN values read as the nearest representable.
     int s = 0;
-    if (std::isnan(sec)) s = 0;
-    else if (sec >= static_cast<float>(std::numeric_limits<int>::max())) s = std::numeric_limits<int>::max();
-    else if (sec <= static_cast<float>(std::numeric_limits<int>::min())) s = std::numeric_limits<int>::min();
-    else s = static_cast<int>(sec);
+    if (std::isnan(sec))
+        s = 0;
+    else if (sec >= static_cast<float>(std::numeric_limits<int>::max()))
+        s = std::numeric_limits<int>::max();
+    else if (sec <= static_cast<float>(std::numeric_limits<int>::min()))
+        s = std::numeric_limits<int>::min();
+    else
+        s = static_cast<int>(sec);
     if (s >= 60) {
         minutes = s / 60;
         seconds = s % 60;

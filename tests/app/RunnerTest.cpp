@@ -15,7 +15,8 @@ namespace {
 std::optional<App::RunOptions> Parse(std::vector<std::string> args, std::string& error) {
     args.insert(args.begin(), "snoutbreaker");
     std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
+    for (auto& a : args)
+        argv.push_back(a.data());
     return App::ParseArgs(static_cast<int>(argv.size()), argv.data(), error);
 }
 
@@ -70,7 +71,8 @@ protected:
         std::string error;
         auto o = Parse(std::move(args), error);
         EXPECT_TRUE(o) << error;
-        if (!o) return -1;
+        if (!o)
+            return -1;
         ::testing::internal::CaptureStdout();
         const int rc = App::RunGame(*o);
         const std::string out = ::testing::internal::GetCapturedStdout();
@@ -97,7 +99,8 @@ TEST_F(RunnerTest, ArenaWithTheBotReportsThePigAndTheDummies) {
     ASSERT_TRUE(s.contains("pig"));
     ASSERT_TRUE(s.contains("bot"));
     int down = 0;
-    for (const auto& d : s["dummies"]) down += d["health"].get<float>() <= 0;
+    for (const auto& d : s["dummies"])
+        down += d["health"].get<float>() <= 0;
     EXPECT_GE(down, 2);
     EXPECT_GT(s["bot"]["attacks"].get<int>(), 0);
 }

@@ -66,9 +66,11 @@ TEST_F(PlatformServicesTest, AtomicWriteReplacesWholeFiles) {
 TEST_F(PlatformServicesTest, RandomIsReproducibleForASeed) {
     Random::InitState(7);
     std::vector<float> a;
-    for (int i = 0; i < 5; ++i) a.push_back(Random::Range(0.8f, 1.2f));
+    for (int i = 0; i < 5; ++i)
+        a.push_back(Random::Range(0.8f, 1.2f));
     Random::InitState(7);
-    for (int i = 0; i < 5; ++i) EXPECT_FLOAT_EQ(Random::Range(0.8f, 1.2f), a[static_cast<std::size_t>(i)]);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_FLOAT_EQ(Random::Range(0.8f, 1.2f), a[static_cast<std::size_t>(i)]);
     for (int i = 0; i < 1000; ++i) {
         const int r = Random::Range(3, 6);
         EXPECT_GE(r, 3);

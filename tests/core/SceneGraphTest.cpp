@@ -54,7 +54,8 @@ TEST_F(SceneGraphTest, ParentingUnderOwnChildIsRefused) {
 }
 
 TEST_F(SceneGraphTest, EulerAnglesRoundTrip) {
-    for (Vector3 e : {Vector3(0, 0, 0), Vector3(10, 20, 30), Vector3(0, 270, 0), Vector3(350, 45, 5)}) {
+    for (Vector3 e :
+         {Vector3(0, 0, 0), Vector3(10, 20, 30), Vector3(0, 270, 0), Vector3(350, 45, 5)}) {
         const Vector3 back = EulerAngles(Euler(e));
         ExpectNear(Euler(back) * Vec3::forward, Euler(e) * Vec3::forward);
     }

@@ -95,7 +95,8 @@ TEST_F(SceneLoadTest, AsyncLoadReportsProgressAcrossFrames) {
     EXPECT_GE(frames, 3);  // builder, two steps, then the switch
     EXPECT_FLOAT_EQ(progress.front(), 0.0f);
     EXPECT_FLOAT_EQ(progress.back(), 1.0f);
-    for (std::size_t i = 1; i < progress.size(); ++i) EXPECT_GE(progress[i], progress[i - 1]);
+    for (std::size_t i = 1; i < progress.size(); ++i)
+        EXPECT_GE(progress[i], progress[i - 1]);
     EXPECT_NE(GameObject::Find("Step1"), nullptr);
     EXPECT_NE(GameObject::Find("Step2"), nullptr);
     EXPECT_NE(GameObject::Find("InB"), nullptr);

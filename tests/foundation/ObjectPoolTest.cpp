@@ -30,7 +30,8 @@ protected:
     }
 
     // A manager with pools named as given (3 instances each), started.
-    void MakeManager(bool enforce, bool allowInstantiation, std::vector<std::string> pools = {"Thing"}) {
+    void MakeManager(bool enforce, bool allowInstantiation,
+                     std::vector<std::string> pools = {"Thing"}) {
         auto* go = GameObject::Create(ObjectPoolManager::kObjectName);
         go->transform()->SetPosition({0, -100, 0});
         {
@@ -41,7 +42,8 @@ protected:
             manager->m_poolLibrary = std::make_shared<Hushwell::PoolLibrary>();
             for (auto& name : pools)
                 manager->m_poolLibrary->m_nodes.push_back(
-                    std::make_shared<Hushwell::PoolLibraryNode>(3, name, ObjectTemplate("pool-thing")));
+                    std::make_shared<Hushwell::PoolLibraryNode>(3, name,
+                                                                ObjectTemplate("pool-thing")));
         }
         Tick();  // the manager's first frame fills the pools
     }
@@ -90,7 +92,8 @@ TEST_F(ObjectPoolTest, AcquireRestartsComponentsAndPlacesTheInstance) {
 
 TEST_F(ObjectPoolTest, ExhaustedPoolUnderEnforcedPoolingYieldsNullSilently) {
     MakeManager(true, false);
-    for (int i = 0; i < 3; ++i) ASSERT_NE(manager->Acquire("Thing", {}, Quaternion(1, 0, 0, 0)), nullptr);
+    for (int i = 0; i < 3; ++i)
+        ASSERT_NE(manager->Acquire("Thing", {}, Quaternion(1, 0, 0, 0)), nullptr);
     LogCapture logs;
     EXPECT_EQ(manager->Acquire("Thing", {}, Quaternion(1, 0, 0, 0)), nullptr);
     EXPECT_TRUE(logs.Lines().empty());
@@ -98,7 +101,8 @@ TEST_F(ObjectPoolTest, ExhaustedPoolUnderEnforcedPoolingYieldsNullSilently) {
 
 TEST_F(ObjectPoolTest, ExhaustedPoolWithoutEnforcementMakesAnUnpooledCopy) {
     MakeManager(false, false);
-    for (int i = 0; i < 3; ++i) manager->Acquire("Thing", {}, Quaternion(1, 0, 0, 0));
+    for (int i = 0; i < 3; ++i)
+        manager->Acquire("Thing", {}, Quaternion(1, 0, 0, 0));
     GameObject* extra = manager->Acquire("Thing", {5, 0, 0}, Quaternion(1, 0, 0, 0));
     ASSERT_NE(extra, nullptr);
     EXPECT_EQ(extra->name(), "Thing");
@@ -123,7 +127,8 @@ TEST_F(ObjectPoolTest, ReleasingAForeignObjectUnderEnforcementThrows) {
 TEST_F(ObjectPoolTest, UnknownNamesDependOnAllowInstantiation) {
     MakeManager(false, false);
     LogCapture logs;
-    EXPECT_THROW(manager->Acquire("Nothing", {}, Quaternion(1, 0, 0, 0)), Hushwell::HushwellPoolException);
+    EXPECT_THROW(manager->Acquire("Nothing", {}, Quaternion(1, 0, 0, 0)),
+                 Hushwell::HushwellPoolException);
     EXPECT_TRUE(logs.Contains("Object could not be acquired or instantiated!"));
 
     GameObject* loose = GameObject::Create("Loose");

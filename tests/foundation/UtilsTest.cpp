@@ -16,7 +16,8 @@ public:
     int awakeBodies = 0;
     void Awake() override {
         Singleton<Service>::Awake();
-        if (Instance() != this) return;
+        if (Instance() != this)
+            return;
         ++awakeBodies;
     }
 };
@@ -24,9 +25,13 @@ public:
 class Lazy : public MonoSingleton<Lazy> {};
 
 enum class Three { C = 7, A = 1, B = 4 };
-std::vector<Three> AllValues(Three) { return {Three::C, Three::A, Three::B}; }
+std::vector<Three> AllValues(Three) {
+    return {Three::C, Three::A, Three::B};
+}
 enum class One { Only = 3 };
-std::vector<One> AllValues(One) { return {One::Only}; }
+std::vector<One> AllValues(One) {
+    return {One::Only};
+}
 
 class UtilsTest : public TestSupport::RuntimeTest {
 protected:
@@ -87,14 +92,15 @@ TEST_F(UtilsTest, ObservableListRaisesAroundChanges) {
     list.Add(5);
     list.Remove(5);
     EXPECT_EQ(list, (std::vector<int>{6, 5}));  // first occurrence only
-    list.Remove(42);                           // absent: still reported
+    list.Remove(42);                            // absent: still reported
     EXPECT_EQ(removed, 2);
 }
 
 TEST_F(UtilsTest, EnumGeneratorCyclesInAscendingOrder) {
     EnumGenerator<Three> gen;
     std::vector<Three> got;
-    for (int i = 0; i < 5; ++i) got.push_back(gen.GetNext());
+    for (int i = 0; i < 5; ++i)
+        got.push_back(gen.GetNext());
     EXPECT_EQ(got, (std::vector<Three>{Three::A, Three::B, Three::C, Three::A, Three::B}));
     // Walking the values does not move the cycle.
     EXPECT_EQ(gen.GetEnumerator().size(), 3u);

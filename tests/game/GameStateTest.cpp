@@ -25,7 +25,8 @@ std::vector<std::string> g_calls;
 
 class FakeMessage : public GameMessage {
 public:
-    void ShowSequenceWithPause(const std::vector<std::string>& d, const std::string& s, int i) override {
+    void ShowSequenceWithPause(const std::vector<std::string>& d, const std::string& s,
+                               int i) override {
         g_calls.push_back("message:" + d.at(static_cast<std::size_t>(i)) + "|" + s);
         Time::SetTimeScale(0);  // the box stops game time while open
     }
@@ -77,7 +78,8 @@ public:
     void Listen(GameState* s) override {
         g_calls.push_back("listen");
         listening = s;
-        if (onListen) onListen(s);
+        if (onListen)
+            onListen(s);
     }
     void Unlisten() override {
         g_calls.push_back("unlisten");
@@ -118,7 +120,8 @@ protected:
         hud->hub = hub;
         hub->hud = hud;
         hub->police = go->AddComponent<FakePolice>();
-        if (withAdBreak) hub->adBreak = go->AddComponent<FakeAdBreak>();
+        if (withAdBreak)
+            hub->adBreak = go->AddComponent<FakeAdBreak>();
     }
 };
 
@@ -131,7 +134,8 @@ TEST_F(GameStateTest, AmountsAreMultipliedAndTruncated) {
         int amount;
         int expected;
     };
-    for (Case c : {Case{1.5f, 5, 7}, Case{2.0f, 15, 30}, Case{1.0f, 3, 3}, Case{1.5f, -5, -7}, Case{0.0f, 10, 0}}) {
+    for (Case c : {Case{1.5f, 5, 7}, Case{2.0f, 15, 30}, Case{1.0f, 3, 3}, Case{1.5f, -5, -7},
+                   Case{0.0f, 10, 0}}) {
         raised.clear();
         hub->scoresMultilplier = c.multiplier;
         hub->AddScores(c.amount);
@@ -168,7 +172,8 @@ TEST_F(GameStateTest, FirstFrameShowsDescriptionThenListensThenOffersTheAd) {
     network.loaded = true;
     BuildHub();
     Tick();
-    EXPECT_EQ(g_calls, (std::vector<std::string>{"message:first line|", "listen", "adbreak", "interstitial"}));
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"message:first line|", "listen", "adbreak",
+                                                 "interstitial"}));
     EXPECT_EQ(level->listening, hub);
     EXPECT_EQ(hub->CurrentLevel(), level.get());
     hub->SetEnabled(false);
@@ -269,8 +274,8 @@ TEST(GameTimeTest, FormatsCountdowns) {
         float seconds;
         const char* text;
     };
-    for (Case c : {Case{59.9f, "0:59"}, Case{60, "1:00"}, Case{605, "10:05"}, Case{0, "0:00"}, Case{7, "0:07"},
-                   Case{750, "12:30"}})
+    for (Case c : {Case{59.9f, "0:59"}, Case{60, "1:00"}, Case{605, "10:05"}, Case{0, "0:00"},
+                   Case{7, "0:07"}, Case{750, "12:30"}})
         EXPECT_EQ(GameTime(c.seconds).ToString(), c.text) << c.seconds;
     GameTime t(1, 75);
     EXPECT_EQ(t.Minutes(), 2);

@@ -13,12 +13,15 @@ namespace TestSupport {
 
 inline std::string MakeTempDir(const std::string& tag) {
     const char* base = std::getenv("SNOUT_TEST_TMP");
-    std::filesystem::path root = base && *base ? base : std::filesystem::temp_directory_path() / "snout-tests";
+    std::filesystem::path root =
+        base && *base ? base : std::filesystem::temp_directory_path() / "snout-tests";
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     std::string name = tag;
-    if (info) name += std::string("-") + info->test_suite_name() + "-" + info->name();
+    if (info)
+        name += std::string("-") + info->test_suite_name() + "-" + info->name();
     for (char& c : name)
-        if (c == '/') c = '_';
+        if (c == '/')
+            c = '_';
     std::filesystem::path dir = root / name;
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
@@ -44,7 +47,8 @@ protected:
     }
     // Runs `frames` frames of `dt` real seconds each.
     void Tick(int frames = 1, float dt = 1.0f / 60.0f) {
-        for (int i = 0; i < frames; ++i) runtime->Tick(dt);
+        for (int i = 0; i < frames; ++i)
+            runtime->Tick(dt);
     }
     // Runs frames until `seconds` of real time have passed.
     void RunFor(float seconds, float dt = 1.0f / 60.0f) {

@@ -19,20 +19,26 @@ void ObjectPoolManager::Fail(const std::string& message) {
 ObjectPoolManager* ObjectPoolManager::Instance() {
     if (!m_singleton) {
         Engine::GameObject* go = Engine::GameObject::Find(kObjectName);
-        if (go) m_singleton = go->GetComponent<ObjectPoolManager>();
-        if (!m_singleton) Fail(kNoManager);
+        if (go)
+            m_singleton = go->GetComponent<ObjectPoolManager>();
+        if (!m_singleton)
+            Fail(kNoManager);
     }
     return m_singleton.get();
 }
 
 void ObjectPoolManager::Start() {
-    if (m_persistent) Engine::SceneManager::DontDestroyOnLoad(gameObject());
-    if (!m_poolLibrary) Fail(kNoLibrary);
+    if (m_persistent)
+        Engine::SceneManager::DontDestroyOnLoad(gameObject());
+    if (!m_poolLibrary)
+        Fail(kNoLibrary);
     m_timedReleaseObjects.clear();
     if (m_usePreset) {
         for (auto& preset : m_presets) {
-            if (!preset) continue;
-            for (auto& node : preset->Library().Nodes()) m_poolLibrary->m_nodes.push_back(node);
+            if (!preset)
+                continue;
+            for (auto& node : preset->Library().Nodes())
+                m_poolLibrary->m_nodes.push_back(node);
         }
     }
     m_poolLibrary->m_pool = gameObject();
@@ -44,36 +50,46 @@ Engine::GameObject* ObjectPoolManager::Acquire(const std::string& name) {
     return AcquireImpl(name, transform()->position(), transform()->rotation(), false);
 }
 
-Engine::GameObject* ObjectPoolManager::Acquire(const std::string& name, const Engine::Vector3& position,
+Engine::GameObject* ObjectPoolManager::Acquire(const std::string& name,
+                                               const Engine::Vector3& position,
                                                const Engine::Quaternion& rotation) {
     return AcquireImpl(name, position, rotation, true);
 }
 
-Engine::GameObject* ObjectPoolManager::AcquireImpl(const std::string& name, const Engine::Vector3& position,
-                                                   const Engine::Quaternion& rotation, bool nameCopy) {
+Engine::GameObject* ObjectPoolManager::AcquireImpl(const std::string& name,
+                                                   const Engine::Vector3& position,
+                                                   const Engine::Quaternion& rotation,
+                                                   bool nameCopy) {
     Hushwell::PoolLibraryNode* node = m_poolLibrary ? m_poolLibrary->Find(name) : nullptr;
     Engine::GameObject* obj = node ? node->Acquire(position, rotation) : nullptr;
     if (!obj && !m_enforcePooling && node) {
         obj = Engine::Templates::Instantiate(node->Template(), position, rotation);
-        if (obj && nameCopy) obj->SetName(name);
+        if (obj && nameCopy)
+            obj->SetName(name);
     }
     if (!obj && m_allowInstantiation && Engine::Templates::Has(name))
         obj = Engine::Templates::Instantiate(name, position, rotation);
-    if (obj && m_detach) obj->transform()->SetParent(nullptr);
-    if (obj || m_enforcePooling) return obj;
+    if (obj && m_detach)
+        obj->transform()->SetParent(nullptr);
+    if (obj || m_enforcePooling)
+        return obj;
     Fail(kCannotAcquire);
 }
 
 void ObjectPoolManager::Release(Engine::GameObject* obj) {
-    if (!obj) return;
+    if (!obj)
+        return;
     Hushwell::PoolLibraryNode* node = m_poolLibrary ? m_poolLibrary->Find(obj->name()) : nullptr;
     if (node) {
-        if (node->Release(obj, transform()->position(), transform()->rotation())) return;
-        if (m_enforcePooling) Fail(kOverdraw);
+        if (node->Release(obj, transform()->position(), transform()->rotation()))
+            return;
+        if (m_enforcePooling)
+            Fail(kOverdraw);
         Engine::Object::Destroy(obj);
         return;
     }
-    if (m_allowInstantiation) Engine::Object::Destroy(obj);
+    if (m_allowInstantiation)
+        Engine::Object::Destroy(obj);
 }
 
 void ObjectPoolManager::Release(Engine::GameObject* obj, float time) {
@@ -85,25 +101,32 @@ void ObjectPoolManager::LateUpdate() {
     for (std::size_t i = m_timedReleaseObjects.size(); i-- > 0;) {
         auto& entry = m_timedReleaseObjects[i];
         entry.SetCurrentTime(entry.CurrentTime() + dt);
-        if (entry.CurrentTime() < entry.Delay()) continue;
+        if (entry.CurrentTime() < entry.Delay())
+            continue;
         Engine::GameObject* obj = entry.GameObject();
         m_timedReleaseObjects.erase(m_timedReleaseObjects.begin() + static_cast<std::ptrdiff_t>(i));
-        if (obj) Release(obj);  // an object destroyed meanwhile has nothing to give back
+        if (obj)
+            Release(obj);  // an object destroyed meanwhile has nothing to give back
     }
 }
 
 void ObjectPoolManager::OnDisable() {
-    if (m_poolLibrary) m_poolLibrary->Shutdown();
+    if (m_poolLibrary)
+        m_poolLibrary->Shutdown();
 }
 
-void ObjectPoolManager::Add(const Engine::ObjectTemplate& templ, const std::string& name, int amount) {
-    if (!m_poolLibrary) m_poolLibrary = std::make_shared<Hushwell::PoolLibrary>();
-    if (!m_poolLibrary->m_pool) m_poolLibrary->m_pool = gameObject();
+void ObjectPoolManager::Add(const Engine::ObjectTemplate& templ, const std::string& name,
+                            int amount) {
+    if (!m_poolLibrary)
+        m_poolLibrary = std::make_shared<Hushwell::PoolLibrary>();
+    if (!m_poolLibrary->m_pool)
+        m_poolLibrary->m_pool = gameObject();
     m_poolLibrary->Add(templ, name, amount);
 }
 
 void ObjectPoolManager::Remove(const std::string& name) {
-    if (!m_poolLibrary) return;
+    if (!m_poolLibrary)
+        return;
     m_poolLibrary->Remove(m_poolLibrary->Find(name));
 }
 
@@ -121,12 +144,18 @@ Engine::GameObject* ObjectPoolManager::Instantiate(const std::string& path) {
     return Instantiate(path, Engine::Vector3(0), Engine::Quaternion(1, 0, 0, 0));
 }
 
-Engine::GameObject* ObjectPoolManager::Instantiate(const std::string& path, const Engine::Vector3& position,
+Engine::GameObject* ObjectPoolManager::Instantiate(const std::string& path,
+                                                   const Engine::Vector3& position,
                                                    const Engine::Quaternion& rotation) {
-    if (!Engine::Templates::Has(path)) return nullptr;
+    if (!Engine::Templates::Has(path))
+        return nullptr;
     return Engine::Templates::Instantiate(path, position, rotation);
 }
 
-void ObjectPoolManager::Destroy(Engine::GameObject* obj) { Engine::Object::Destroy(obj); }
+void ObjectPoolManager::Destroy(Engine::GameObject* obj) {
+    Engine::Object::Destroy(obj);
+}
 
-void ObjectPoolManager::Destroy(Engine::GameObject* obj, float time) { Engine::Object::Destroy(obj, time); }
+void ObjectPoolManager::Destroy(Engine::GameObject* obj, float time) {
+    Engine::Object::Destroy(obj, time);
+}

@@ -44,7 +44,8 @@ public:
     void Remove(const std::string& name);
 
     Engine::GameObject* Instantiate(const Engine::ObjectTemplate& templ);
-    Engine::GameObject* Instantiate(const Engine::ObjectTemplate& templ, const Engine::Vector3& position,
+    Engine::GameObject* Instantiate(const Engine::ObjectTemplate& templ,
+                                    const Engine::Vector3& position,
                                     const Engine::Quaternion& rotation);
     Engine::GameObject* Instantiate(const std::string& path);
     Engine::GameObject* Instantiate(const std::string& path, const Engine::Vector3& position,

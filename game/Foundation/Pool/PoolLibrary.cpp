@@ -10,24 +10,29 @@ bool PoolLibrary::NameLess(const std::string& a, const std::string& b) {
     for (std::size_t i = 0; i < n; ++i) {
         const int ca = std::tolower(static_cast<unsigned char>(a[i]));
         const int cb = std::tolower(static_cast<unsigned char>(b[i]));
-        if (ca != cb) return ca < cb;
+        if (ca != cb)
+            return ca < cb;
     }
-    if (a.size() != b.size()) return a.size() < b.size();
+    if (a.size() != b.size())
+        return a.size() < b.size();
     for (std::size_t i = 0; i < n; ++i)
-        if (a[i] != b[i]) return std::islower(static_cast<unsigned char>(a[i])) != 0;
+        if (a[i] != b[i])
+            return std::islower(static_cast<unsigned char>(a[i])) != 0;
     return false;
 }
 
 void PoolLibrary::CreateContainer(PoolLibraryNode& node) {
-    Engine::GameObject* container = Engine::GameObject::Create(
-        node.m_name, m_pool ? m_pool->scene() : nullptr);
-    if (m_pool) container->transform()->SetParent(m_pool->transform(), false);
+    Engine::GameObject* container =
+        Engine::GameObject::Create(node.m_name, m_pool ? m_pool->scene() : nullptr);
+    if (m_pool)
+        container->transform()->SetParent(m_pool->transform(), false);
     node.m_hierarchyNode = container;
 }
 
 void PoolLibrary::Initialize() {
     for (auto& node : m_nodes) {
-        if (!node) continue;
+        if (!node)
+            continue;
         CreateContainer(*node);
         node->Initialize();
     }
@@ -35,13 +40,16 @@ void PoolLibrary::Initialize() {
 
 void PoolLibrary::Shutdown() {
     for (auto& node : m_nodes) {
-        if (!node) continue;
+        if (!node)
+            continue;
         node->Shutdown();
-        if (Engine::GameObject* c = node->HierarchyNode()) Engine::Object::Destroy(c);
+        if (Engine::GameObject* c = node->HierarchyNode())
+            Engine::Object::Destroy(c);
     }
 }
 
-PoolLibraryNode* PoolLibrary::Add(const Engine::ObjectTemplate& templ, const std::string& name, int amount) {
+PoolLibraryNode* PoolLibrary::Add(const Engine::ObjectTemplate& templ, const std::string& name,
+                                  int amount) {
     auto node = std::make_shared<PoolLibraryNode>(amount, name, templ);
     m_nodes.push_back(node);
     CreateContainer(*node);
@@ -51,21 +59,24 @@ PoolLibraryNode* PoolLibrary::Add(const Engine::ObjectTemplate& templ, const std
 }
 
 void PoolLibrary::Remove(PoolLibraryNode* node) {
-    if (!node) return;
+    if (!node)
+        return;
     node->Shutdown();
     std::erase_if(m_nodes, [node](const auto& n) { return n.get() == node; });
 }
 
 void PoolLibrary::Sort() {
     std::stable_sort(m_nodes.begin(), m_nodes.end(), [](const auto& a, const auto& b) {
-        if (!a || !b) return static_cast<bool>(a) && !b;
+        if (!a || !b)
+            return static_cast<bool>(a) && !b;
         return NameLess(a->m_name, b->m_name);
     });
 }
 
 PoolLibraryNode* PoolLibrary::Find(const std::string& name) const {
     for (auto& node : m_nodes)
-        if (node && node->m_name == name) return node.get();
+        if (node && node->m_name == name)
+            return node.get();
     return nullptr;
 }
 

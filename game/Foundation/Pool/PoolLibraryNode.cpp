@@ -5,7 +5,8 @@ namespace {
 void SetBehavioursEnabled(Engine::GameObject* go, bool enabled) {
     go->ForEachComponentInChildren(
         [enabled](Engine::Component* c) {
-            if (c != c->transform()) c->SetEnabled(enabled);
+            if (c != c->transform())
+                c->SetEnabled(enabled);
         },
         true);
 }
@@ -16,7 +17,8 @@ void PoolLibraryNode::Initialize() {
     Engine::Transform* container = m_hierarchyNode ? m_hierarchyNode->transform() : nullptr;
     for (int i = 0; i < m_maximum; ++i) {
         Engine::GameObject* go = Engine::Templates::Instantiate(m_template, container);
-        if (!go) break;  // unknown template: logged by Instantiate
+        if (!go)
+            break;  // unknown template: logged by Instantiate
         go->SetName(m_name);
         go->SetActive(false);
         m_instances.emplace_back(go);
@@ -25,16 +27,19 @@ void PoolLibraryNode::Initialize() {
 
 void PoolLibraryNode::Shutdown() {
     for (auto& inst : m_instances)
-        if (Engine::GameObject* go = inst.GameObject()) Engine::Object::Destroy(go);
+        if (Engine::GameObject* go = inst.GameObject())
+            Engine::Object::Destroy(go);
     m_instances.clear();
 }
 
 Engine::GameObject* PoolLibraryNode::Acquire(const Engine::Vector3& position,
                                              const Engine::Quaternion& rotation) {
     for (auto& inst : m_instances) {
-        if (inst.Acquired()) continue;
+        if (inst.Acquired())
+            continue;
         Engine::GameObject* go = inst.GameObject();
-        if (!go) continue;  // destroyed behind the pool's back
+        if (!go)
+            continue;  // destroyed behind the pool's back
         go->SetActive(true);
         go->transform()->SetPosition(position);
         go->transform()->SetRotation(rotation);
@@ -43,7 +48,8 @@ Engine::GameObject* PoolLibraryNode::Acquire(const Engine::Vector3& position,
         const auto& components = go->components();
         for (std::size_t i = 0; i < components.size(); ++i) {
             Engine::Component* c = components[i].get();
-            if (c != go->transform() && c->IsAlive() && !c->IsDestroyRequested()) c->InvokeStart();
+            if (c != go->transform() && c->IsAlive() && !c->IsDestroyRequested())
+                c->InvokeStart();
         }
         inst.SetAcquired(true);
         return go;
@@ -54,11 +60,13 @@ Engine::GameObject* PoolLibraryNode::Acquire(const Engine::Vector3& position,
 bool PoolLibraryNode::Release(Engine::GameObject* go, const Engine::Vector3& position,
                               const Engine::Quaternion& rotation) {
     for (auto& inst : m_instances) {
-        if (inst.GameObject() != go) continue;
+        if (inst.GameObject() != go)
+            continue;
         go->SetActive(false);
         go->transform()->SetPosition(position);
         go->transform()->SetRotation(rotation);
-        if (m_hierarchyNode) go->transform()->SetParent(m_hierarchyNode->transform());
+        if (m_hierarchyNode)
+            go->transform()->SetParent(m_hierarchyNode->transform());
         SetBehavioursEnabled(go, false);
         inst.SetAcquired(false);
         return true;

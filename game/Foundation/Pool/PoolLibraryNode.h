@@ -24,9 +24,11 @@ public:
     void Initialize();
     void Shutdown();
     // The first idle instance in creation order, activated and restarted; null when none.
-    Engine::GameObject* Acquire(const Engine::Vector3& position, const Engine::Quaternion& rotation);
+    Engine::GameObject* Acquire(const Engine::Vector3& position,
+                                const Engine::Quaternion& rotation);
     // Puts one of this pool's instances back; false when go is not one of them.
-    bool Release(Engine::GameObject* go, const Engine::Vector3& position, const Engine::Quaternion& rotation);
+    bool Release(Engine::GameObject* go, const Engine::Vector3& position,
+                 const Engine::Quaternion& rotation);
 
     int m_maximum = 0;
     std::string m_name;

@@ -17,7 +17,8 @@ public:
 
     T GetNext() {
         ++cursor_;
-        if (cursor_ >= static_cast<long>(enumValues.size())) cursor_ = 0;
+        if (cursor_ >= static_cast<long>(enumValues.size()))
+            cursor_ = 0;
         return enumValues[static_cast<std::size_t>(cursor_)];
     }
 

@@ -14,8 +14,10 @@ template <class T>
 class MonoSingleton : public Engine::Component {
 public:
     static T* Instance() {
-        if (s_IsDestroyed) return nullptr;
-        if (!s_Instance) s_Instance = Engine::FindObjectOfType<T>();
+        if (s_IsDestroyed)
+            return nullptr;
+        if (!s_Instance)
+            s_Instance = Engine::FindObjectOfType<T>();
         if (!s_Instance) {
             Engine::GameObject* go = Engine::GameObject::Create(SimpleName());
             Engine::SceneManager::DontDestroyOnLoad(go);
@@ -27,7 +29,8 @@ public:
     static bool IsLive() { return s_IsDestroyed; }
 
     void OnDestroy() override {
-        if (s_Instance && s_Instance.get() != this) Engine::Object::Destroy(s_Instance->gameObject());
+        if (s_Instance && s_Instance.get() != this)
+            Engine::Object::Destroy(s_Instance->gameObject());
         s_Instance = nullptr;
         s_IsDestroyed = true;
     }
@@ -48,8 +51,10 @@ private:
         std::unique_ptr<char, void (*)(void*)> d(
             abi::__cxa_demangle(typeid(T).name(), nullptr, nullptr, &status), std::free);
         std::string n = (status == 0 && d) ? d.get() : typeid(T).name();
-        if (auto lt = n.find('<'); lt != std::string::npos) n = n.substr(0, lt);
-        if (auto colon = n.rfind("::"); colon != std::string::npos) n = n.substr(colon + 2);
+        if (auto lt = n.find('<'); lt != std::string::npos)
+            n = n.substr(0, lt);
+        if (auto colon = n.rfind("::"); colon != std::string::npos)
+            n = n.substr(colon + 2);
         return n;
     }
 };

@@ -21,7 +21,8 @@ public:
     // Removes the first occurrence, if any; Removed is raised either way.
     void Remove(const T& item) {
         auto it = std::find(this->begin(), this->end(), item);
-        if (it != this->end()) this->erase(it);
+        if (it != this->end())
+            this->erase(it);
         Removed.Raise();
     }
 };
