@@ -4,7 +4,7 @@
 set -euo pipefail
 
 PACKAGES=(
-  build-essential cmake ccache pkg-config clang libclang-rt-14-dev
+  build-essential cmake ccache pkg-config clang clang-format libclang-rt-14-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libbullet-dev librecast-dev
   libglfw3-dev libgles-dev libgl-dev libegl-dev libgl1-mesa-dri
