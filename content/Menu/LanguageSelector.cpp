@@ -25,19 +25,10 @@ Engine::Render::FontPtr FontFor(const std::string& file) {
 }  // namespace
 
 void LanguageSelector::Start() {
-    const Engine::Ref<LanguageSelector> self(this);
-    if (Engine::UI::Button* right = moveRightButton.get()) {
-        right->onClick.AddListener([self] {
-            if (self)
-                self->Step(+1);
-        });
-    }
-    if (Engine::UI::Button* left = moveLeftButton.get()) {
-        left->onClick.AddListener([self] {
-            if (self)
-                self->Step(-1);
-        });
-    }
+    if (Engine::UI::Button* right = moveRightButton.get())
+        right->onClick.AddListenerWhileAlive(this, [](LanguageSelector& s) { s.Step(+1); });
+    if (Engine::UI::Button* left = moveLeftButton.get())
+        left->onClick.AddListenerWhileAlive(this, [](LanguageSelector& s) { s.Step(-1); });
     if (auto* service = Localization::LocalizationService::Instance()) {
         service->OnChangeLocalization.Subscribe(this, &LanguageSelector::OnLanguageChanged);
     }

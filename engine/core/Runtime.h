@@ -69,6 +69,10 @@ public:
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
     template <class T>
     T* FindObjectOfType(bool includeInactive = false) const;
+    // Calls fn(const GameObject&) for the live objects of the loaded scenes (the kept ones
+    // first) until it returns true.
+    template <class Fn>
+    void ForEachLoadedObject(bool includeInactive, Fn fn) const;
 
 private:
     friend class Component;
@@ -122,9 +126,8 @@ public:
 
 namespace Engine {
 
-template <class T>
-std::vector<T*> Runtime::FindObjectsOfType(bool includeInactive) const {
-    std::vector<T*> out;
+template <class Fn>
+void Runtime::ForEachLoadedObject(bool includeInactive, Fn fn) const {
     for (const Scene* s : {persistent_.get(), active_.get()}) {
         if (!s)
             continue;
@@ -133,28 +136,31 @@ std::vector<T*> Runtime::FindObjectsOfType(bool includeInactive) const {
                 continue;
             if (!includeInactive && !go->activeInHierarchy())
                 continue;
-            for (T* c : go->GetComponents<T>())
-                out.push_back(c);
+            if (fn(*go))
+                return;
         }
     }
+}
+
+template <class T>
+std::vector<T*> Runtime::FindObjectsOfType(bool includeInactive) const {
+    std::vector<T*> out;
+    ForEachLoadedObject(includeInactive, [&out](const GameObject& go) {
+        for (T* c : go.GetComponents<T>())
+            out.push_back(c);
+        return false;
+    });
     return out;
 }
 
 template <class T>
 T* Runtime::FindObjectOfType(bool includeInactive) const {
-    for (const Scene* s : {persistent_.get(), active_.get()}) {
-        if (!s)
-            continue;
-        for (auto& go : s->objects()) {
-            if (!go->IsAlive() || go->IsDestroyRequested())
-                continue;
-            if (!includeInactive && !go->activeInHierarchy())
-                continue;
-            if (T* c = go->GetComponent<T>())
-                return c;
-        }
-    }
-    return nullptr;
+    T* found = nullptr;
+    ForEachLoadedObject(includeInactive, [&found](const GameObject& go) {
+        found = go.GetComponent<T>();
+        return found != nullptr;
+    });
+    return found;
 }
 
 // Free-function lookups in the style game code expects.

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "engine/core/Event.h"
+#include "engine/core/Object.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/PointerEvents.h"
 
@@ -14,6 +15,15 @@ namespace Engine::UI {
 class ClickEvent : public Event<> {
 public:
     void AddListener(std::function<void()> fn) { Subscribe(nullptr, std::move(fn)); }
+    // Calls fn(owner) on a click while `owner` is alive; the button may outlive it, and a
+    // click after that does nothing.
+    template <class T, class Fn>
+    void AddListenerWhileAlive(T* owner, Fn fn) {
+        AddListener([ref = Ref<T>(owner), fn] {
+            if (T* o = ref.get())
+                fn(*o);
+        });
+    }
     void RemoveAllListeners() { Clear(); }
 };
 

@@ -4,7 +4,7 @@
 #include "engine/ui/Text.h"
 #include "game/Foundation/Pool/ObjectPoolManager.h"
 #include "game/Game/BazookaBullet.h"
-#include "game/Game/GameTime.h"
+#include "game/Game/SecondsCountdown.h"
 
 namespace Quorvale::Game {
 
@@ -37,19 +37,8 @@ void Bazooka::Enable(bool active) {
 }
 
 Engine::Routine Bazooka::CountdownBazooka() {
-    float elapsed = 0;
-    // Seconds are counted from the start, so frame lateness does not add up over a long count.
-    const double start = Engine::Time::time();
-    while (true) {
-        if (elapsed >= timeBazookaEnabled) {
-            Enable(false);
-            co_return;
-        }
-        if (Engine::UI::Text* t = bazookaTimerText.get())
-            t->SetText(GameTime(timeBazookaEnabled - elapsed).ToString());
-        elapsed += 1.0f;
-        co_await Engine::WaitSeconds(static_cast<float>(start + elapsed - Engine::Time::time()));
-    }
+    co_await SecondsCountdown(timeBazookaEnabled, bazookaTimerText);
+    Enable(false);
 }
 
 void Bazooka::Fire() {

@@ -9,8 +9,8 @@
 #include "game/Game/CharacterDamager.h"
 #include "game/Game/CharacterStats.h"
 #include "game/Game/ChracterAnimator.h"
-#include "game/Game/GameTime.h"
 #include "game/Game/Jetpack.h"
+#include "game/Game/SecondsCountdown.h"
 #include "game/Sound/SoundController.h"
 
 namespace Quorvale::Game {
@@ -170,22 +170,11 @@ Engine::Routine Character::JustAttackedCooldown() {
 }
 
 Engine::Routine Character::CountdownJetpack() {
-    float elapsed = 0;
-    // Seconds are counted from the start, so frame lateness does not add up over a long count.
-    const double start = Engine::Time::time();
-    while (true) {
-        if (elapsed >= timeJetpackEnabled) {
-            ActivateJetpack(false);
-            if (Jetpack* j = jetpack.get())
-                j->currentFlyState = false;
-            countdownJetpack_ = {};
-            co_return;
-        }
-        if (Engine::UI::Text* t = jetpackTimerText.get())
-            t->SetText(GameTime(timeJetpackEnabled - elapsed).ToString());
-        elapsed += 1.0f;
-        co_await Engine::WaitSeconds(static_cast<float>(start + elapsed - Engine::Time::time()));
-    }
+    co_await SecondsCountdown(timeJetpackEnabled, jetpackTimerText);
+    ActivateJetpack(false);
+    if (Jetpack* j = jetpack.get())
+        j->currentFlyState = false;
+    countdownJetpack_ = {};
 }
 
 }  // namespace Quorvale::Game

@@ -2,8 +2,8 @@
 
 #include "engine/ui/Text.h"
 #include "game/Game/AnimalLocomotion.h"
-#include "game/Game/GameTime.h"
 #include "game/Game/Jetpack.h"
+#include "game/Game/SecondsCountdown.h"
 #include "game/Sound/SoundController.h"
 
 namespace Quorvale::Game {
@@ -68,21 +68,10 @@ void Player::EnableJetpack() {
 }
 
 Engine::Routine Player::CountdownJetpack() {
-    float elapsed = 0;
-    // Seconds are counted from the start, so frame lateness does not add up over a long count.
-    const double start = Engine::Time::time();
-    while (true) {
-        if (elapsed >= timeJetpackEnabled) {
-            ActivateJetpack(false);
-            if (Jetpack* j = jetpack.get())
-                j->currentFlyState = false;
-            co_return;
-        }
-        if (Engine::UI::Text* t = jetpackTimerText.get())
-            t->SetText(GameTime(timeJetpackEnabled - elapsed).ToString());
-        elapsed += 1.0f;
-        co_await Engine::WaitSeconds(static_cast<float>(start + elapsed - Engine::Time::time()));
-    }
+    co_await SecondsCountdown(timeJetpackEnabled, jetpackTimerText);
+    ActivateJetpack(false);
+    if (Jetpack* j = jetpack.get())
+        j->currentFlyState = false;
 }
 
 void Player::PlayJumpSound() {

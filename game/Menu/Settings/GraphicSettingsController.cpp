@@ -64,19 +64,11 @@ void GraphicSettingsController::Start() {
     SetQualityLevel(IndexCurrentQuality());
     SetCurrentQualityText(IndexCurrentQuality());
     // The buttons may outlive the panel; a click after that does nothing.
-    const Engine::Ref<GraphicSettingsController> self(this);
-    if (Engine::UI::Button* right = moveRightButton.get()) {
-        right->onClick.AddListener([self] {
-            if (self)
-                self->Step(+1);
-        });
-    }
-    if (Engine::UI::Button* left = moveLeftButton.get()) {
-        left->onClick.AddListener([self] {
-            if (self)
-                self->Step(-1);
-        });
-    }
+    if (Engine::UI::Button* right = moveRightButton.get())
+        right->onClick.AddListenerWhileAlive(this,
+                                             [](GraphicSettingsController& g) { g.Step(+1); });
+    if (Engine::UI::Button* left = moveLeftButton.get())
+        left->onClick.AddListenerWhileAlive(this, [](GraphicSettingsController& g) { g.Step(-1); });
 }
 
 }  // namespace Quorvale::Menu::Settings

@@ -41,15 +41,9 @@ void SoundSettings::Start() {
     SetStateText(CurrentSoundState());
     SetAudioSettings(CurrentSoundState());
     // The buttons may outlive the panel; a click after that does nothing.
-    const Engine::Ref<SoundSettings> self(this);
-    for (Engine::UI::Button* button : {moveRightButton.get(), moveLeftButton.get()}) {
-        if (button) {
-            button->onClick.AddListener([self] {
-                if (self)
-                    self->ChangeState();
-            });
-        }
-    }
+    for (Engine::UI::Button* button : {moveRightButton.get(), moveLeftButton.get()})
+        if (button)
+            button->onClick.AddListenerWhileAlive(this, [](SoundSettings& s) { s.ChangeState(); });
 }
 
 }  // namespace Quorvale::Menu::Settings
