@@ -1,6 +1,6 @@
 #include "app/RunStats.h"
 
-#include "game/Game/GameState.h"
+#include "game/Game/LevelRun/GameState.h"
 
 namespace App {
 

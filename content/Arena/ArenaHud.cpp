@@ -6,8 +6,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "game/Game/Bazooka.h"
-#include "game/Game/Character.h"
+#include "game/Game/Player/Bazooka.h"
+#include "game/Game/Player/Character.h"
 
 namespace Content::Arena {
 namespace {

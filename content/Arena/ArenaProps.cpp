@@ -14,7 +14,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/TextMesh.h"
-#include "game/Game/BazookaBullet.h"
+#include "game/Game/Player/BazookaBullet.h"
 #include "game/Localization/UILocalization.h"
 
 namespace Content::Arena {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "game/Game/Character.h"
+#include "game/Game/Player/Character.h"
 
 namespace Content::Arena {
 

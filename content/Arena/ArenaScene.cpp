@@ -15,9 +15,9 @@
 #include "engine/render/Light.h"
 #include "engine/render/RenderSettings.h"
 #include "game/Foundation/Pool/ObjectPoolManager.h"
-#include "game/Game/Bazooka.h"
-#include "game/Game/Character.h"
-#include "game/Game/PlayerInput.h"
+#include "game/Game/Player/Bazooka.h"
+#include "game/Game/Player/Character.h"
+#include "game/Game/Player/PlayerInput.h"
 #include "game/Localization/LocKey.h"
 
 namespace Content::Arena {

@@ -4,8 +4,8 @@
 
 #include "content/Arena/ArenaRecorder.h"
 #include "content/Arena/TargetDummy.h"
-#include "game/Game/Character.h"
-#include "game/Game/CharacterStats.h"
+#include "game/Game/Player/Character.h"
+#include "game/Game/Player/CharacterStats.h"
 
 namespace Content::Arena {
 

@@ -2,7 +2,7 @@
 // A pad of the arena that gives the pig its jetpack or its bazooka when it steps on it.
 #include "engine/core/Engine.h"
 #include "engine/physics/Collider.h"
-#include "game/Game/Character.h"
+#include "game/Game/Player/Character.h"
 
 namespace Content::Arena {
 

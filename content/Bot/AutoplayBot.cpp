@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "engine/input/InputSystem.h"
-#include "game/Game/Character.h"
+#include "game/Game/Player/Character.h"
 #include "game/Game/IDamagable.h"
 
 namespace Content {

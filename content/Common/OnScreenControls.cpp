@@ -6,7 +6,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/VirtualButton.h"
 #include "engine/ui/VirtualJoystick.h"
-#include "game/Game/JoystickTouchArea.h"
+#include "game/Game/Player/JoystickTouchArea.h"
 
 namespace Content {
 namespace {

@@ -11,7 +11,7 @@
 #include "engine/core/Engine.h"
 #include "engine/input/InputSystem.h"
 #include "engine/physics/Physics.h"
-#include "game/Game/Character.h"
+#include "game/Game/Player/Character.h"
 
 namespace PigTest {
 

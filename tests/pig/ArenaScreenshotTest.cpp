@@ -20,8 +20,8 @@
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSystem.h"
-#include "game/Game/Character.h"
-#include "game/Game/Jetpack.h"
+#include "game/Game/Player/Character.h"
+#include "game/Game/Player/Jetpack.h"
 
 namespace PigTest {
 namespace {

@@ -2,7 +2,7 @@
 // hits, triggers ignored, repeated explosions, and thrown props.
 #include "engine/ui/Text.h"
 #include "game/Foundation/Pool/ObjectPoolManager.h"
-#include "game/Game/BazookaBullet.h"
+#include "game/Game/Player/BazookaBullet.h"
 #include "tests/pig/PigFixture.h"
 
 namespace PigTest {

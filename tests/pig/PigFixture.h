@@ -12,13 +12,13 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
-#include "game/Game/Bazooka.h"
-#include "game/Game/Character.h"
-#include "game/Game/CharacterDamager.h"
-#include "game/Game/CharacterStats.h"
-#include "game/Game/ChracterAnimator.h"
+#include "game/Game/Player/Bazooka.h"
+#include "game/Game/Player/Character.h"
+#include "game/Game/Player/CharacterDamager.h"
+#include "game/Game/Player/CharacterStats.h"
+#include "game/Game/Player/ChracterAnimator.h"
 #include "game/Game/IDamagable.h"
-#include "game/Game/Jetpack.h"
+#include "game/Game/Player/Jetpack.h"
 
 namespace PigTest {
 

@@ -3,9 +3,9 @@
 #include "UiFixture.h"
 #include "engine/ui/VirtualButton.h"
 #include "engine/ui/VirtualJoystick.h"
-#include "game/Game/EventTriggerCallbacks.h"
-#include "game/Game/JoystickTouchArea.h"
-#include "game/Game/PlayerInput.h"
+#include "game/Game/Player/EventTriggerCallbacks.h"
+#include "game/Game/Player/JoystickTouchArea.h"
+#include "game/Game/Player/PlayerInput.h"
 
 using namespace Engine;
 using namespace Engine::UI;

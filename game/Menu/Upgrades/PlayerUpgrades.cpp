@@ -4,7 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "game/Data/GameData.h"
-#include "game/Game/GameState.h"
+#include "game/Game/LevelRun/GameState.h"
 #include "game/Menu/Upgrades/UpgradeController.h"
 
 namespace Quorvale::Menu::Upgrades {

@@ -5,9 +5,9 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
-#include "game/Game/Bazooka.h"
-#include "game/Game/Character.h"
-#include "game/Game/CharacterStats.h"
+#include "game/Game/Player/Bazooka.h"
+#include "game/Game/Player/Character.h"
+#include "game/Game/Player/CharacterStats.h"
 #include "game/Menu/Upgrades/UpgradeData.h"
 
 namespace Quorvale::Menu::Upgrades {

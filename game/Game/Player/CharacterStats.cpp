@@ -1,4 +1,4 @@
-#include "game/Game/CharacterStats.h"
+#include "game/Game/Player/CharacterStats.h"
 
 #include <algorithm>
 

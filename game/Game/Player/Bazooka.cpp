@@ -1,10 +1,10 @@
-#include "game/Game/Bazooka.h"
+#include "game/Game/Player/Bazooka.h"
 
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/Foundation/Pool/ObjectPoolManager.h"
-#include "game/Game/BazookaBullet.h"
-#include "game/Game/SecondsCountdown.h"
+#include "game/Game/Player/BazookaBullet.h"
+#include "game/Game/Player/SecondsCountdown.h"
 
 namespace Quorvale::Game {
 

@@ -1,4 +1,4 @@
-#include "game/Game/CharacterDamager.h"
+#include "game/Game/Player/CharacterDamager.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #pragma once
 // The single pause switch of the game: time scale 0 or 1.
 #include "engine/core/Engine.h"
-#include "game/Game/GameTime.h"
+#include "game/Game/LevelRun/GameTime.h"
 
 namespace Quorvale::Game {
 

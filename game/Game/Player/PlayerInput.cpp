@@ -1,4 +1,4 @@
-#include "game/Game/PlayerInput.h"
+#include "game/Game/Player/PlayerInput.h"
 
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"

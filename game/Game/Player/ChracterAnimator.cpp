@@ -1,4 +1,4 @@
-#include "game/Game/ChracterAnimator.h"
+#include "game/Game/Player/ChracterAnimator.h"
 
 namespace Quorvale::Game {
 

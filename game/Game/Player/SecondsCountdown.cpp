@@ -1,7 +1,7 @@
-#include "game/Game/SecondsCountdown.h"
+#include "game/Game/Player/SecondsCountdown.h"
 
 #include "engine/ui/Text.h"
-#include "game/Game/GameTime.h"
+#include "game/Game/LevelRun/GameTime.h"
 
 namespace Quorvale::Game {
 

@@ -1,4 +1,4 @@
-#include "game/Game/JoystickTouchArea.h"
+#include "game/Game/Player/JoystickTouchArea.h"
 
 #include "engine/ui/RectTransform.h"
 

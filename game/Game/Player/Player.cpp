@@ -1,9 +1,9 @@
-#include "game/Game/Player.h"
+#include "game/Game/Player/Player.h"
 
 #include "engine/ui/Text.h"
-#include "game/Game/AnimalLocomotion.h"
-#include "game/Game/Jetpack.h"
-#include "game/Game/SecondsCountdown.h"
+#include "game/Game/Player/AnimalLocomotion.h"
+#include "game/Game/Player/Jetpack.h"
+#include "game/Game/Player/SecondsCountdown.h"
 #include "game/Sound/SoundController.h"
 
 namespace Quorvale::Game {

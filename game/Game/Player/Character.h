@@ -8,7 +8,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/physics/PhysicsTypes.h"
-#include "game/Game/IControlable.h"
+#include "game/Game/Player/IControlable.h"
 #include "game/Game/IDamagable.h"
 
 namespace Engine {

@@ -1,4 +1,4 @@
-#include "game/Game/Jetpack.h"
+#include "game/Game/Player/Jetpack.h"
 
 #include <cmath>
 
@@ -6,7 +6,7 @@
 #include "engine/input/Input.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/ParticleSystem.h"
-#include "game/Game/Character.h"
+#include "game/Game/Player/Character.h"
 
 namespace Quorvale::Game {
 

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "engine/core/Engine.h"
-#include "game/Game/IControlable.h"
+#include "game/Game/Player/IControlable.h"
 
 namespace Quorvale::Game {
 

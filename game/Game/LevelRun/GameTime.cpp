@@ -1,4 +1,4 @@
-#include "game/Game/GameTime.h"
+#include "game/Game/LevelRun/GameTime.h"
 
 #include <cmath>
 #include <limits>

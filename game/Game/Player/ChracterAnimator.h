@@ -2,7 +2,7 @@
 // Turns the character's control state into parameters of the pig's animation controller.
 #include "engine/animation/Animator.h"
 #include "engine/core/Engine.h"
-#include "game/Game/IControlable.h"
+#include "game/Game/Player/IControlable.h"
 
 namespace Quorvale::Game {
 

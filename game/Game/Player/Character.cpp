@@ -1,16 +1,16 @@
-#include "game/Game/Character.h"
+#include "game/Game/Player/Character.h"
 
 #include <cmath>
 
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/ui/Text.h"
-#include "game/Game/Bazooka.h"
-#include "game/Game/CharacterDamager.h"
-#include "game/Game/CharacterStats.h"
-#include "game/Game/ChracterAnimator.h"
-#include "game/Game/Jetpack.h"
-#include "game/Game/SecondsCountdown.h"
+#include "game/Game/Player/Bazooka.h"
+#include "game/Game/Player/CharacterDamager.h"
+#include "game/Game/Player/CharacterStats.h"
+#include "game/Game/Player/ChracterAnimator.h"
+#include "game/Game/Player/Jetpack.h"
+#include "game/Game/Player/SecondsCountdown.h"
 #include "game/Sound/SoundController.h"
 
 namespace Quorvale::Game {

@@ -1,4 +1,4 @@
-#include "game/Game/EventTriggerCallbacks.h"
+#include "game/Game/Player/EventTriggerCallbacks.h"
 
 namespace Quorvale::Utils {
 

@@ -1,10 +1,10 @@
-#include "game/Game/BazookaBullet.h"
+#include "game/Game/Player/BazookaBullet.h"
 
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/Foundation/Pool/ObjectPoolManager.h"
-#include "game/Game/GameState.h"
+#include "game/Game/LevelRun/GameState.h"
 #include "game/Sound/SoundController.h"
 
 namespace Quorvale::Game {
