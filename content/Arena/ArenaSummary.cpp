@@ -33,7 +33,9 @@ void AddSummary(nlohmann::json& out) {
                                {"to", a.to >= 0 ? nlohmann::json(a.to) : nlohmann::json()},
                                {"peak", a.peak}});
             out["pig"]["track"] = track;
+            out["pig"]["track_interval"] = rec->sampleInterval();
             out["pig"]["airborne"] = air;
+            out["pig"]["airborne_count"] = rec->airborneCount();
         }
     }
     auto dummies = Engine::FindObjectsOfType<TargetDummy>();
