@@ -158,6 +158,24 @@ TEST_F(FilesTest, FailedWritesKeepTheOldFile) {
     EXPECT_EQ(entries, 1);
 }
 
+// Content files go through the same reader: anything but a missing file is reported.
+TEST_F(FilesTest, ContentThatCannotBeReadIsReported) {
+    Resources::SetRootOverride(tempDir);
+    fs::create_directories(tempDir + "/Localization/German.txt");
+    Write("Localization/English.txt", "key,text\nhello,Hello\n");
+    LogCapture log;
+    EXPECT_FALSE(Resources::LoadText("Localization/German.txt").has_value());
+    EXPECT_TRUE(log.Contains("Resource 'Localization/German.txt'"));
+    EXPECT_TRUE(log.Contains("is a directory"));
+    EXPECT_FALSE(Resources::LoadText("Localization/English.txt", 8).has_value());
+    EXPECT_TRUE(log.Contains("larger than the limit of 8 bytes"));
+    log.Clear();
+    EXPECT_FALSE(Resources::LoadText("Localization/French.txt").has_value());
+    EXPECT_TRUE(log.Lines().empty()) << "a missing resource is the caller's to report";
+    EXPECT_EQ(Resources::LoadText("Localization/English.txt"), "key,text\nhello,Hello\n");
+    Resources::SetRootOverride("");
+}
+
 TEST_F(FilesTest, RenamingWithoutReplacingLeavesAnExistingTargetAlone) {
     const std::string from = Write("from", "damaged");
     const std::string to = Write("to", "kept earlier");
