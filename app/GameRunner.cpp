@@ -74,8 +74,10 @@ int RunGame(const RunOptions& o) {
         StopAudio();
         return 1;
     }
-    if (!SetUpInputAndUi(runtime, o))
+    if (!SetUpInputAndUi(runtime, o)) {
+        StopAudio();
         return 2;
+    }
     const bool windowed = mode == RenderMode::Window;
     const WindowPlacement placement = windowed ? LoadWindowPlacement() : WindowPlacement{};
     Engine::Render::RenderSystem& render =
