@@ -1,9 +1,10 @@
 #pragma once
 // Keeps a record of the pig's run through the arena for the headless summary: its pose every
 // quarter second of game time and every span it spent off the ground (start, end, highest
-// point above the take-off), so a scripted run can be checked for distance, facing and jumps.
-// Both stay bounded however long the run: once the track holds kMaxTrackSamples it keeps every
-// other sample and samples half as often, and spans past kMaxAirborneSpans are only counted.
+// point above the take-off) and its attacks, so a scripted or played run can be checked for
+// distance, facing, jumps and attacks. Both lists stay bounded however long the run: once the
+// track holds kMaxTrackSamples it keeps every other sample and samples half as often, and
+// spans past kMaxAirborneSpans are only counted.
 #include <cstddef>
 #include <vector>
 
@@ -46,6 +47,8 @@ public:
     std::size_t airborneCount() const { return airborneCount_; }
     // Seconds between the track's samples now.
     float sampleInterval() const { return interval_; }
+    // Attacks the pig started since the recording began.
+    int Attacks() const;
 
 private:
     void Record(float t);
@@ -59,6 +62,7 @@ private:
     float nextSample_ = 0;
     bool wasGrounded_ = true;
     bool started_ = false;
+    int attacksAtStart_ = 0;
 };
 
 }  // namespace Content::Arena
