@@ -33,14 +33,6 @@ struct ParticleSettings {
     int maxParticles = 256;
 };
 
-// Ready-made looks; callers adjust colours and sizes to taste.
-namespace ParticlePresets {
-ParticleSettings Flames();
-ParticleSettings Explosion();
-ParticleSettings Smoke();
-ParticleSettings Sparkles();
-}  // namespace ParticlePresets
-
 struct Particle {
     Vector3 position{0};
     Vector3 velocity{0};
