@@ -83,7 +83,6 @@ private:
     std::vector<Particle> particles_;
     std::uint32_t rng_;
     bool emitting_ = false;
-    bool playedBurst_ = false;
     float cycleTime_ = 0;
     float emitDebt_ = 0;
     float densityDebt_ = 0;
