@@ -19,7 +19,7 @@ RenderMode ChooseRenderMode(const RunOptions& options) {
 }
 
 Engine::Render::RenderSystem& InstallRenderer(Engine::Runtime& runtime, RenderMode mode, int width,
-                                              int height) {
+                                              int height, bool fullscreen) {
     using namespace Engine::Render;
     std::unique_ptr<Window> window;
     std::unique_ptr<Renderer> renderer;
@@ -29,6 +29,7 @@ Engine::Render::RenderSystem& InstallRenderer(Engine::Runtime& runtime, RenderMo
         ws.height = height;
         ws.title = kWindowTitle;
         ws.visible = mode == RenderMode::Window;
+        ws.fullscreen = fullscreen && ws.visible;
         window = Window::Create(ws);
         if (window)
             renderer = CreateGlRenderer(*window);
