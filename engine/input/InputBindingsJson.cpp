@@ -326,6 +326,10 @@ int Read(std::string_view text, std::string_view source, InputMap& map) {
             report("unknown section '" + section + "'");
             continue;
         }
+        if (d.repeated.count(section)) {
+            report("section '" + section + "' listed twice");
+            continue;
+        }
         for (const auto& [name, entry] : entries.items()) {
             const std::string label = EntryLabel(buttons, name);
             std::string problem;
@@ -369,6 +373,10 @@ int Override(std::string_view text, std::string_view source, InputMap& map) {
         const bool buttons = section == kButtons;
         if ((!buttons && section != kAxes) || !entries.is_object()) {
             report("unknown section '" + section + "'", "; ignored");
+            continue;
+        }
+        if (d.repeated.count(section)) {
+            report("section '" + section + "' listed twice", "; ignored");
             continue;
         }
         for (const auto& [name, entry] : entries.items()) {

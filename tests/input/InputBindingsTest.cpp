@@ -140,6 +140,8 @@ TEST(InputBindingsOverride, ABadEntryIsLoggedAndItsActionKeepsItsDefaults) {
          "button 'Fire1': listed twice"},
         {R"({"buttons": {"Fire1": {"keys": ["K"], "keys": ["L"]}}})",
          "button 'Fire1': listed twice"},
+        {R"({"buttons": {"Fire1": {"keys": ["K"]}}, "buttons": {"Jump": {"keys": ["L"]}}})",
+         "section 'buttons' listed twice"},
         {R"({"buttons": {"Fire1": {"keys": ["Space"]}}})",
          "button 'Fire1': key Space is already bound to 'Jump'"},
         {R"({"buttons": {"Fire1": {"keys": ["W"]}}})",
