@@ -1,7 +1,8 @@
 #pragma once
-// The game's private data folder and its config folder.
-//   data:   $SNOUT_DATA_DIR, else $XDG_DATA_HOME/snoutbreaker, else ~/.local/share/snoutbreaker
-//   config: $SNOUT_CONFIG_DIR, else $XDG_CONFIG_HOME/snoutbreaker, else ~/.config/snoutbreaker
+// The application's private data folder and its config folder, named after the application
+// (SetApplicationName, once at start; the executable's name until then):
+//   data:   $SNOUT_DATA_DIR, else $XDG_DATA_HOME/<app>, else ~/.local/share/<app>
+//   config: $SNOUT_CONFIG_DIR, else $XDG_CONFIG_HOME/<app>, else ~/.config/<app>
 // "~" is $HOME, else the home folder the password database gives the user; there is no other
 // fallback. Missing folders are created private to the user (0700), and a folder that other
 // users could write, or replace through a parent they can write, is refused: a planted link
@@ -31,6 +32,11 @@ public:
     // files: a directory owned by the user (or root), not writable by others, with no parent
     // that others can write without the sticky bit. False with the reason otherwise.
     static bool EnsurePrivateFolder(const std::string& dir, std::string* error = nullptr);
+
+    // The folder name under the XDG folders; empty or unsafe names (with '/', "." or "..")
+    // are refused with a log line.
+    static bool SetApplicationName(const std::string& name);
+    static std::string ApplicationName();
 };
 
 }  // namespace Engine
