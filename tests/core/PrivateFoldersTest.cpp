@@ -69,10 +69,11 @@ TEST_F(PrivateFoldersTest, NewFoldersAndTheirParentsArePrivate) {
     const std::string home = tempDir + "/home";
     fs::create_directory(home);
     env.Set("HOME", home.c_str());
-    EXPECT_EQ(Paths::DataDir(), home + "/.local/share/snoutbreaker");
-    EXPECT_EQ(Paths::ConfigDir(), home + "/.config/snoutbreaker");
-    for (const char* sub :
-         {"/.local", "/.local/share", "/.local/share/snoutbreaker", "/.config/snoutbreaker"})
+    EXPECT_EQ(Paths::DataDir(), home + "/.local/share/" + Paths::ApplicationName());
+    EXPECT_EQ(Paths::ConfigDir(), home + "/.config/" + Paths::ApplicationName());
+    for (const std::string& sub :
+         {std::string("/.local"), std::string("/.local/share"),
+          "/.local/share/" + Paths::ApplicationName(), "/.config/" + Paths::ApplicationName()})
         EXPECT_EQ(ModeOf(home + sub), 0700u) << sub;
 }
 
@@ -86,8 +87,8 @@ TEST_F(PrivateFoldersTest, WithoutHomeThePasswordDatabaseNamesTheHome) {
     const std::string home = tempDir + "/pwhome";
     fs::create_directory(home);
     Paths::SetPasswordHomeLookup([&] { return home; });
-    EXPECT_EQ(Paths::DataDir(), home + "/.local/share/snoutbreaker");
-    EXPECT_TRUE(fs::is_directory(home + "/.local/share/snoutbreaker"));
+    EXPECT_EQ(Paths::DataDir(), home + "/.local/share/" + Paths::ApplicationName());
+    EXPECT_TRUE(fs::is_directory(home + "/.local/share/" + Paths::ApplicationName()));
 }
 
 // No home at all: no folder, said once; never a shared place such as /tmp.
@@ -101,8 +102,8 @@ TEST_F(PrivateFoldersTest, WithoutAnyHomeThereIsNoFolderAndNoSharedFallback) {
     EXPECT_EQ(Preferences::FilePath(), "");
     Preferences::SetInt("indQual", 1);  // kept in memory, nothing written anywhere
     EXPECT_EQ(Preferences::GetInt("indQual"), 1);
-    EXPECT_FALSE(fs::exists("/tmp/.local/share/snoutbreaker/preferences.json"));
-    EXPECT_FALSE(fs::exists("/tmp/.config/snoutbreaker/preferences.json"));
+    EXPECT_FALSE(fs::exists("/tmp/.local/share/" + Paths::ApplicationName() + "/preferences.json"));
+    EXPECT_FALSE(fs::exists("/tmp/.config/" + Paths::ApplicationName() + "/preferences.json"));
 }
 
 // Others could plant links or swap the folder: refused. Checked on the mode bits, so the test
