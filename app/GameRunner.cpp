@@ -14,8 +14,11 @@
 #include "content/Bot/AutoplayBot.h"
 #include "content/RunSummary.h"
 #include "engine/core/Engine.h"
+#include "engine/platform/WebPortal.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Window.h"
+#include "game/Ad/AdScript.h"
+#include "game/Ad/AdStats.h"
 #include "game/Menu/Settings/StoredSettings.h"
 
 namespace App {
@@ -45,6 +48,25 @@ nlohmann::json Summary(const RunOptions& o, const RunStats& stats,
     Content::WriteSummaries(out);
     return out;
 }
+// Raises the scripted web-portal events that are due (they come in the order given).
+void DrivePortal(const RunOptions& o, size_t& next, double now) {
+    using Kind = RunOptions::PortalEvent::Kind;
+    using Engine::Platform::WebPortal;
+    while (next < o.portal.size() && o.portal[next].seconds <= now) {
+        switch (o.portal[next].kind) {
+            case Kind::Pause:
+                WebPortal::RaisePause();
+                break;
+            case Kind::Resume:
+                WebPortal::RaiseResume();
+                break;
+            case Kind::Error:
+                WebPortal::RaiseError();
+                break;
+        }
+        ++next;
+    }
+}
 }  // namespace
 
 int RunGame(const RunOptions& o) {
@@ -61,6 +83,9 @@ int RunGame(const RunOptions& o) {
         return 2;
     }
     Engine::Random::InitState(o.seed);
+    Quorvale::Ad::AdStats::Reset();
+    if (auto script = Quorvale::Ad::ParseAdScript(o.ads))
+        Quorvale::Ad::SetAdScript(*script);
     Engine::Runtime runtime;
     // Systems first, so the scene's components find them when they wake.
     const RenderMode mode = ChooseRenderMode(o);
@@ -96,6 +121,8 @@ int RunGame(const RunOptions& o) {
     ScheduleScreenshot(render, o, limit > 0 ? limit : 60);
     FullscreenToggleKeys fullscreenKeys;
     auto last = std::chrono::steady_clock::now();
+    size_t portalNext = 0;
+    double realSeconds = 0;
     for (long frame = 0; limit < 0 || frame < limit; ++frame) {
         if (window) {
             // Keyboard, mouse, gamepads and the close button; the input system copies the
@@ -115,6 +142,8 @@ int RunGame(const RunOptions& o) {
                                                0.0f, kLongestFrame)
                                   : kFixedFrame;
         last = t0;
+        DrivePortal(o, portalNext, realSeconds);
+        realSeconds += dt;
         stats.Attach();
         runtime.Tick(dt);
         if (frame == 0)

@@ -110,6 +110,14 @@ void Build(Scene& s) {
     AddSceneSound(s, FollowCam(s, *pig));
 }
 
+}  // namespace
+
+void BuildArena(Scene& scene) {
+    Build(scene);
+}
+
+namespace {
+
 void Register() {
     Pig::RegisterTemplate();
     RegisterPropTemplates();

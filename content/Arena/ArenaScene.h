@@ -4,7 +4,14 @@
 // with shadows, a follow camera and the on-screen controls.
 #include "engine/core/Math.h"
 
+namespace Engine {
+class Scene;
+}
+
 namespace Content::Arena {
+
+// Builds the arena into a scene (other showcase scenes start from it).
+void BuildArena(Engine::Scene& scene);
 
 inline constexpr const char* kSceneName = "arena";
 inline const Engine::Vector3 kPigStart{0, 0.05f, 0};
