@@ -12,6 +12,7 @@
 #include "engine/ui/Text.h"
 #include "game/Ad/AdBreakScreen.h"
 #include "game/Ad/AdController.h"
+#include "game/Ad/ButtonInterractibleAnimation.h"
 #include "game/Ad/HouseAdScreen.h"
 #include "game/Ad/MobileAdService.h"
 #include "game/Ad/OpenGDPRSettings.h"
@@ -252,6 +253,7 @@ Quorvale::Ad::RewardVideoButton* MakeRewardVideoButton(Engine::Transform* parent
     AddImage(Element("Icon", button->transform(), {0, 0.5f}, {40, 0}, {48, 48}), Color::White(),
              UiSprites::Rocket());
     auto* reward = button->gameObject()->AddComponent<Quorvale::Ad::RewardVideoButton>();
+    button->gameObject()->AddComponent<Quorvale::Ad::ButtonInterractibleAnimation>();
     reward->SetReward(std::move(payout));
     return reward;
 }

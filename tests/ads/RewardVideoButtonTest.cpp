@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "AdFixture.h"
+#include "game/Ad/ButtonInterractibleAnimation.h"
 #include "game/Ad/RewardVideoButton.h"
 #include "game/Data/GameData.h"
 #include "game/Data/SaveData.h"
@@ -112,6 +113,25 @@ TEST_F(RewardButtons, ADisabledButtonIsNotPaidAndSubscribesOnceWhenEnabledAgain)
     a->ShowIncentivized();
     network.watched.Raise();
     EXPECT_EQ(paidA, 1);
+}
+
+TEST_F(RewardButtons, AButtonPulsesWhenItBecomesReadyAndWhenItsPanelOpensReady) {
+    auto* pulse = a->gameObject()->GetComponent<ButtonInterractibleAnimation>();
+    ASSERT_TRUE(pulse);
+    Tick(3);
+    EXPECT_EQ(pulse->Pulses(), 0);
+    Engine::Time::SetTimeScale(0);  // a paused screen: the pulse runs in real time
+    network.loaded = true;
+    Tick(3);
+    EXPECT_EQ(pulse->Pulses(), 1);
+    RunFor(0.3f);
+    EXPECT_GT(a->transform()->localScale().x, 1.15f);
+    RunFor(0.4f);
+    EXPECT_NEAR(a->transform()->localScale().x, 1.0f, 1e-3f);
+    a->gameObject()->SetActive(false);
+    a->gameObject()->SetActive(true);
+    Tick(3);
+    EXPECT_EQ(pulse->Pulses(), 2);
 }
 
 TEST_F(RewardButtons, APayoutIsSaved) {
