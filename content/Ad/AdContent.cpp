@@ -156,8 +156,9 @@ Quorvale::Ad::HouseAdScreen* BuildHouseAdScreen(Engine::GameObject* root, float 
     screen->skipButton =
         AddButton("Skip", card->transform(), {1, 0}, {-80, 45}, {130, 56}, kInk, LocKey("adSkip"));
     UI::RectTransform* countdown =
-        Element("Countdown", card->transform(), {0, 0}, {60, 230}, {80, 80});
+        Element("Countdown", card->transform(), {0.5f, 1}, {0, -70}, {90, 90});
     AddImage(countdown, Color(1, 1, 1, 0.9f), UiSprites::Disc());
+    screen->countdown = countdown->gameObject();
     screen->countdownText = AddText(
         Element("Seconds", countdown->transform(), {0.5f, 0.5f}, {0, 0}, {80, 80}), 44, kInk);
     screen->adPanel = adPanel;
@@ -172,7 +173,7 @@ Quorvale::Ad::HouseAdScreen* BuildHouseAdScreen(Engine::GameObject* root, float 
     // The consent form.
     Engine::GameObject* consent = Panel("ConsentPanel", window->transform());
     UI::RectTransform* paper =
-        Element("Form", consent->transform(), {0.5f, 0.5f}, {0, 0}, {860, 520});
+        Element("Form", consent->transform(), {0.5f, 0.5f}, {0, 0}, {860, 420});
     AddImage(paper, kPaper);
     Localize(AddText(Element("Title", paper->transform(), {0.5f, 0}, {0, 60}, {800, 60}), 42, kInk),
              LocKey("adConsentTitle"));
@@ -236,7 +237,7 @@ Quorvale::Ad::AdBreakScreen* AddAdBreakScreen(Engine::Scene* scene) {
         AddText(Element("Warning", box->transform(), {0.5f, 0}, {0, 90}, {700, 110}), 40, kInk,
                 UI::TextAnchor::MiddleCenter, true);
     UI::Text* dots =
-        AddText(Element("Dots", box->transform(), {0.5f, 0}, {0, 210}, {400, 100}), 96, kPink);
+        AddText(Element("Dots", box->transform(), {0.5f, 0}, {0, 190}, {400, 160}), 200, kPink);
     auto* screen = root->AddComponent<Quorvale::Ad::AdBreakScreen>();
     screen->window = window;
     screen->showAdWarningText = warning;

@@ -57,8 +57,8 @@ void HouseAdScreen::Open(Mode mode) {
         closeButton->gameObject()->SetActive(mode == Mode::Interstitial);
     if (skipButton)
         skipButton->gameObject()->SetActive(mode == Mode::Rewarded);
-    if (countdownText)
-        countdownText->gameObject()->SetActive(mode == Mode::Rewarded);
+    if (countdown)
+        countdown->SetActive(mode == Mode::Rewarded);
 }
 
 void HouseAdScreen::ShowNextCard() {

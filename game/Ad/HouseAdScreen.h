@@ -33,6 +33,7 @@ public:
     Engine::Ref<Engine::UI::Image> cardImage;
     Engine::Ref<Engine::UI::Text> cardTitle;
     Engine::Ref<Engine::UI::Text> cardBody;
+    Engine::Ref<Engine::GameObject> countdown;  // shown with the rewarded video only
     Engine::Ref<Engine::UI::Text> countdownText;
     Engine::Ref<Engine::UI::Button> closeButton;
     Engine::Ref<Engine::UI::Button> skipButton;

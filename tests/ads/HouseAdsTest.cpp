@@ -32,6 +32,9 @@ TEST_F(HouseAds, AnInterstitialBlocksInputPausesAndMutesUntilClosed) {
         service().ShowInterstitial();
         ASSERT_TRUE(screen().IsPresenting());
         EXPECT_FALSE(service().InterstitialLoaded());
+        EXPECT_TRUE(screen().closeButton->gameObject()->activeSelf());
+        EXPECT_FALSE(screen().skipButton->gameObject()->activeSelf());
+        EXPECT_FALSE(screen().countdown->activeSelf());
         EXPECT_EQ(Engine::Time::timeScale(), 0.0f);
         EXPECT_EQ(Engine::AudioListener::volume(), 0.0f);
         Tap(200, 650);  // off the card, on the shade
@@ -58,6 +61,7 @@ TEST_F(HouseAds, ARewardedVideoCountsDownInRealTimeAndFinishesOnce) {
     ASSERT_TRUE(screen().IsPresenting());
     EXPECT_FALSE(screen().closeButton->gameObject()->activeSelf());
     EXPECT_TRUE(screen().skipButton->gameObject()->activeSelf());
+    EXPECT_TRUE(screen().countdown->activeSelf());
     EXPECT_EQ(screen().countdownText->text(), "5");
     RunFor(2.05f);
     EXPECT_EQ(screen().countdownText->text(), "3");
