@@ -62,7 +62,7 @@ std::string Resources::Root() {
     if (const char* env = std::getenv("SNOUT_CONTENT_DIR"); env && *env)
         return env;
     static const std::string root = [] {
-        const std::string found = FindContent();
+        std::string found = FindContent();
         Log::Info("Content from " + found);
         return found;
     }();

@@ -104,6 +104,7 @@ void NavMeshInput::AddBox(const Vector3& center, const Vector3& size, NavArea ar
 void NavMeshInput::AddBox(const Matrix4& toWorld, const Vector3& size, NavArea area) {
     const Vector3 h = size * 0.5f;
     std::vector<Vector3> v;
+    v.reserve(8);
     for (int i = 0; i < 8; ++i)
         v.push_back(Vector3(toWorld * Vector4((i & 1) ? h.x : -h.x, (i & 2) ? h.y : -h.y,
                                               (i & 4) ? h.z : -h.z, 1.0f)));

@@ -28,7 +28,9 @@ struct NavMeshInput {
 
     int triangleCount() const { return static_cast<int>(indices.size() / 3); }
     // Corner k (0-2) of triangle t; the indices must be valid (see SanitizeNavMeshInput).
-    int CornerIndex(int t, int k) const { return indices[static_cast<std::size_t>(3 * t + k)]; }
+    int CornerIndex(int t, int k) const {
+        return indices[3 * static_cast<std::size_t>(t) + static_cast<std::size_t>(k)];
+    }
     const Vector3& Corner(int t, int k) const {
         return vertices[static_cast<std::size_t>(CornerIndex(t, k))];
     }

@@ -98,7 +98,9 @@ struct GpuVertex {
     Vector3 position;
     std::uint32_t color;
     Vector2 uv;
+    // Bitwise identity is what vertex sharing wants (0.0 and -0.0 stay apart).
     bool operator==(const GpuVertex& o) const {
+        // NOLINTNEXTLINE(bugprone-suspicious-memory-comparison)
         return std::memcmp(this, &o, sizeof(GpuVertex)) == 0;
     }
 };
