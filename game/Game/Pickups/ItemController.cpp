@@ -52,14 +52,18 @@ void ItemController::Spawn(const std::string& key) {
 
 Engine::GameObject* ItemController::Place(const std::string& key, const Engine::Vector3& position) {
     Engine::GameObject* obj = nullptr;
+    ObjectPoolManager* pool = nullptr;
     try {
-        obj = ObjectPoolManager::Instance()->Acquire(key, position, Engine::Quaternion(1, 0, 0, 0));
+        pool = ObjectPoolManager::Instance();
+        obj = pool->Acquire(key, position, Engine::Quaternion(1, 0, 0, 0));
     } catch (const Hushwell::HushwellPoolException&) {
         Problem("the pool cannot give \"" + key + "\"");
         return nullptr;
     }
     if (!obj) {
-        Problem("the pool \"" + key + "\" is exhausted");
+        // Enforced pooling gives null both for an unknown name and for an exhausted pool.
+        const bool known = pool->PoolLibrary() && pool->PoolLibrary()->Find(key);
+        Problem(known ? "the pool \"" + key + "\" is exhausted" : "no pool \"" + key + "\"");
         return nullptr;
     }
     InterractibleItem* item = obj->GetComponent<InterractibleItem>();
