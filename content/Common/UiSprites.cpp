@@ -139,7 +139,7 @@ Engine::UI::SpritePtr Coin() {
     return Cached(s, [](float x, float y) {
         // A disc with a groove inside its rim and a raised bar across the face.
         const float disc = Circle(x, y, 0.94f);
-        const float groove = 0.05f - std::fabs(Circle(x, y, 0.72f));
+        const float groove = 0.08f - std::fabs(Circle(x, y, 0.7f));
         const float bar = Box(x, y, 0.12f, 0.42f);
         return std::max(disc, std::min(groove, -bar));
     });

@@ -12,7 +12,7 @@ namespace {
 
 using namespace Engine;
 
-constexpr float kOutline = 0.035f;  // outline offset, world units
+constexpr float kOutline = 0.03f;  // outline offset, world units
 
 Render::TextMesh* TextChild(GameObject& root, const std::string& name, const Vector3& local) {
     GameObject* go = GameObject::Create(name, root.scene());
@@ -30,13 +30,14 @@ void RegisterPopupTemplate() {
         auto* popup = root.AddComponent<Quorvale::Game::Popup>();
         popup->speed = kPopupRiseSpeed;
         // The text faces the camera along the popup's forward axis; its outline copies sit
-        // a hair behind it, offset on the popup's right and up axes.
-        popup->textMesh = TextChild(root, "Text", {0, 0, 0});
+        // a hair behind it, offset on the popup's right and up axes. World texts are drawn
+        // in the order they were made, so the copies come first and the text over them.
         const Vector2 offsets[] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
         int n = 0;
         for (const Vector2& o : offsets)
             popup->outline.emplace_back(TextChild(root, "Outline" + std::to_string(n++),
                                                   {o.x * kOutline, o.y * kOutline, -0.02f}));
+        popup->textMesh = TextChild(root, "Text", {0, 0, 0});
     });
 }
 

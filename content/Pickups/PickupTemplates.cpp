@@ -185,7 +185,9 @@ Quorvale::Game::ItemController* AddItemSpawner(Scene& scene, Quorvale::Game::Cha
 
 GameObject* AddPickupSpot(Scene& scene, Quorvale::Game::ItemController& items,
                           const std::string& key, const Vector3& at, float respawnSeconds) {
-    GameObject* go = GameObject::Create("PickupSpot_" + key, &scene);
+    std::string name = "PickupSpot_";
+    name += key;
+    GameObject* go = GameObject::Create(name, &scene);
     go->transform()->SetPosition(at);
     SceneBuildScope scope(scene);
     auto* spot = go->AddComponent<PickupSpot>();

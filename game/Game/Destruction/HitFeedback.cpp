@@ -24,9 +24,11 @@ void PlayRandomSound(const std::vector<std::string>& sounds) {
 void ShowPoints(Engine::Ref<PopupController>& popup, const Engine::Vector3& position, int points) {
     if (!popup)
         popup = Engine::FindObjectOfType<PopupController>();
-    if (PopupController* p = popup.get())
-        p->Show(position + Engine::Vector3(0, 1.2f, 0), "+" + std::to_string(points),
-                Engine::Color::White(), 2.0f, 0.0f);
+    if (PopupController* p = popup.get()) {
+        std::string text(1, '+');
+        text += std::to_string(points);
+        p->Show(position + Engine::Vector3(0, 1.2f, 0), text, Engine::Color::White(), 2.0f, 0.0f);
+    }
 }
 
 }  // namespace Quorvale::Game

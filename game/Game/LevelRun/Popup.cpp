@@ -34,10 +34,13 @@ void Popup::Show(PopupController* owner, const Engine::Vector3& position, const 
 void Popup::SetAlpha(const Engine::Color& color, float alpha) {
     if (Engine::Render::TextMesh* mesh = textMesh.get())
         mesh->color = Engine::Color(color.r, color.g, color.b, alpha);
+    // The outline sits under the text: it fades faster, so a half-faded text does not show
+    // the dark copies through itself.
+    const float rim = alpha * alpha * alpha * alpha;
     for (auto& copy : outline)
         if (Engine::Render::TextMesh* mesh = copy.get())
-            mesh->color = Engine::Color(outlineColor.r, outlineColor.g, outlineColor.b,
-                                        outlineColor.a * alpha * alpha);
+            mesh->color =
+                Engine::Color(outlineColor.r, outlineColor.g, outlineColor.b, outlineColor.a * rim);
 }
 
 Engine::Routine Popup::FadeOutSmoothly(float time, float freezeTime, Engine::Color color) {

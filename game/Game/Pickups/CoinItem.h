@@ -10,10 +10,17 @@ class CoinItem : public InterractibleItem {
 public:
     static constexpr int MONEY = 1;
     static constexpr int kScore = 5;
-    const std::string MONEY_STR = "+" + std::to_string(MONEY);
+    const std::string MONEY_STR = MoneyText();
 
 protected:
     void Interract() override;
+
+private:
+    static std::string MoneyText() {
+        std::string text(1, '+');
+        text += std::to_string(MONEY);
+        return text;
+    }
 };
 
 }  // namespace Quorvale::Game
