@@ -12,6 +12,7 @@
 #include "content/Localization/LocalizationServiceObject.h"
 #include "content/Pickups/Pickups.h"
 #include "content/Pig/PigTemplate.h"
+#include "content/Sounds/SceneSound.h"
 #include "engine/render/Camera.h"
 #include "engine/render/FollowCamera.h"
 #include "engine/render/Light.h"
@@ -112,7 +113,7 @@ Pickups::SpawnerTuning ArenaSpawner() {
     return t;
 }
 
-Render::Camera* FollowCam(Scene& s, GameObject& pig) {
+GameObject* FollowCam(Scene& s, GameObject& pig) {
     GameObject* cam = GameObject::Create("Main Camera", &s);
     cam->SetTag("MainCamera");
     auto* camera = cam->AddComponent<Render::Camera>();
@@ -124,7 +125,7 @@ Render::Camera* FollowCam(Scene& s, GameObject& pig) {
     follow->positionSmoothing = 5;
     follow->rotationSmoothing = 8;
     cam->transform()->SetPosition(kPigStart + kCameraOffset);
-    return camera;
+    return cam;
 }
 
 void Build(Scene& s) {
@@ -147,11 +148,13 @@ void Build(Scene& s) {
     if (character && bazooka)
         BuildHud(s, *character, *bazooka);
     GameObject::Create("ArenaRecorder", &s)->AddComponent<ArenaRecorder>()->pig = character;
-    Render::Camera* camera = FollowCam(s, *pig);
+    GameObject* cam = FollowCam(s, *pig);
+    AddSceneSound(s, cam);
     if (!character)
         return;
     LevelRun::LevelRunObjects run =
-        LevelRun::AddLevelRun(s, *character, camera, 1 << kGroundLayer, nullptr, ArenaSpawner());
+        LevelRun::AddLevelRun(s, *character, cam->GetComponent<Render::Camera>(), 1 << kGroundLayer,
+                              nullptr, ArenaSpawner());
     if (run.items)
         Pads(s, *run.items);
 }

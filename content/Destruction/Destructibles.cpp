@@ -1,5 +1,6 @@
 #include "content/Destruction/Destructibles.h"
 
+#include "content/Common/ParticlePresets.h"
 #include "content/ContentRegistry.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/ParticleSystem.h"
@@ -71,7 +72,7 @@ void RegisterBreakEffects() {
             auto* fx = root.AddComponent<Render::ParticleSystem>(ChipBurst(c));
             fx->playOnAwake = true;
             // A puff of dust with the chips.
-            Render::ParticleSettings dust = Render::ParticlePresets::Smoke();
+            Render::ParticleSettings dust = Content::ParticlePresets::Smoke();
             dust.loop = false;
             dust.duration = 0.1f;
             dust.rate = 0;

@@ -10,7 +10,6 @@
 #include "game/Game/Player/Character.h"
 #include "game/Game/Player/CharacterStats.h"
 #include "game/Game/Police/PoliceController.h"
-#include "game/Sound/SoundController.h"
 
 namespace Content::LevelRun {
 
@@ -26,12 +25,6 @@ LevelRunObjects AddLevelRun(Engine::Scene& scene, Quorvale::Game::Character& pig
                             const Pickups::SpawnerTuning& tuning) {
     LevelRunObjects out;
     Engine::SceneBuildScope scope(scene);
-    if (!Engine::FindObjectOfType<Quorvale::Sound::SoundController>()) {
-        if (Engine::GameObject* sound =
-                Engine::Templates::Instantiate(Engine::ObjectTemplate("SoundController"),
-                                               Engine::Vector3(0), Engine::Quaternion(1, 0, 0, 0)))
-            sound->SetName("SoundController");
-    }
     Engine::GameObject* hubGo = Engine::GameObject::Create("GameState", &scene);
     auto* hub = hubGo->AddComponent<Quorvale::Game::GameState>();
     out.hub = hub;

@@ -1,8 +1,9 @@
 #pragma once
-// Everything a playable scene needs around the pig for a level run, in one call: the sound
-// player, the hub (GameState), the floating-text controller, the HUD with the combo counter
+// Everything a playable scene needs around the pig for a level run, in one call: the hub
+// (GameState), the floating-text controller, the HUD with the combo counter
 // and the wanted stars, and the item spawner. The pools these use come from
-// AddGameplayPools, added to the scene's pool library before the pool manager starts.
+// AddGameplayPools, added to the scene's pool library before the pool manager starts; the
+// sound player comes from AddSceneSound (content/Sounds/SceneSound.h).
 #include "content/LevelRun/LevelRunHud.h"
 #include "content/Pickups/Pickups.h"
 #include "engine/core/Engine.h"

@@ -1,5 +1,6 @@
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "content/Common/ParticlePresets.h"
 #include "content/ContentRegistry.h"
 #include "content/Pickups/PickupSpin.h"
 #include "content/Pickups/PickupSpot.h"
@@ -127,7 +128,7 @@ void BuildPickup(GameObject& root, Render::MeshPtr mesh, const Color& glow, floa
     spinner->baseHeight = kModelHeight;
     spinner->degreesPerSecond = spin;
 
-    Render::ParticleSettings glints = Render::ParticlePresets::Sparkles();
+    Render::ParticleSettings glints = Content::ParticlePresets::Sparkles();
     glints.colorStart = glow;
     glints.emitRadius = 0.45f;
     glints.rate = 6;
