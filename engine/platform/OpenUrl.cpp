@@ -42,7 +42,8 @@ bool IsOpenableUrl(std::string_view url) {
         return false;
     if (rest.empty() || rest.front() == '/' || url.size() > 4096)
         return false;
-    for (unsigned char c : url) {
+    for (char ch : url) {
+        const auto c = static_cast<unsigned char>(ch);
         if (c <= 0x20 || c == 0x7f)
             return false;
     }
