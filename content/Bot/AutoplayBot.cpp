@@ -4,8 +4,11 @@
 #include <limits>
 
 #include "engine/input/InputSystem.h"
-#include "game/Game/Player/Character.h"
+#include "engine/ui/Button.h"
 #include "game/Game/IDamagable.h"
+#include "game/Game/LevelRun/GameMessage.h"
+#include "game/Game/LevelRun/Tutorial.h"
+#include "game/Game/Player/Character.h"
 
 namespace Content {
 namespace {
@@ -14,6 +17,7 @@ constexpr const char* kVertical = "Vertical";
 constexpr const char* kAttack = "Fire1";
 constexpr const char* kJump = "Jump";
 constexpr float kTapSeconds = 0.1f;
+constexpr float kReadSeconds = 0.5f;
 
 // Signed angle in degrees from a to b around +Y on the ground plane.
 float SignedYaw(const Engine::Vector3& a, const Engine::Vector3& b) {
@@ -57,10 +61,51 @@ void AutoplayBot::Press(const char* button, bool down) {
         input->State().ReleaseVirtualButton(button, this);
 }
 
+bool AutoplayBot::PlayAlong() {
+    using Quorvale::Game::Tutorial;
+    auto* message = Engine::FindObjectOfType<Quorvale::Game::GameMessage>();
+    if (message && message->IsShowing()) {
+        readFor_ += Engine::Time::unscaledDeltaTime();
+        if (readFor_ >= kReadSeconds && message->closeButton) {
+            readFor_ = 0;
+            message->closeButton->onClick.Raise();
+        }
+        return true;
+    }
+    readFor_ = 0;
+    auto* tutorial = Engine::FindObjectOfType<Tutorial>();
+    if (!tutorial)
+        return false;
+    switch (tutorial->WaitingFor()) {
+        case Tutorial::Waiting::Attack:
+            if (attackHeld_ <= 0 && attackRest_ <= 0) {
+                Press(kAttack, true);
+                attackHeld_ = kTapSeconds;
+                ++attacks_;
+            }
+            break;
+        case Tutorial::Waiting::Jump:
+            if (!jumpDown_) {
+                Press(kJump, true);
+                jumpDown_ = true;
+                ++jumps_;
+            }
+            break;
+        case Tutorial::Waiting::NextStep:
+            if (tutorial->nextStepButton && tutorial->nextStepButton->gameObject()->activeSelf())
+                tutorial->nextStepButton->onClick.Raise();
+            break;
+        default:
+            break;
+    }
+    return false;
+}
+
 void AutoplayBot::EarlyFrame() {
     auto* input = Engine::InputSystem::Get();
     if (!input)
         return;
+
     if (!pig_)
         pig_ = Engine::FindObjectOfType<Quorvale::Game::Character>();
     Quorvale::Game::Character* pig = pig_.get();
@@ -87,6 +132,12 @@ void AutoplayBot::EarlyFrame() {
     if (jumpDown_) {
         Press(kJump, false);
         jumpDown_ = false;
+    }
+    if (PlayAlong()) {
+        input->State().SetVirtualAxis(kVertical, 0, this);
+        input->State().SetVirtualAxis(kHorizontal, 0, this);
+        lastPosition_ = pos;
+        return;
     }
 
     Quorvale::Game::IDamagable* target = PickTarget(pos);

@@ -3,7 +3,9 @@
 // keyboard, gamepad and on-screen controls write, at the start of each frame (after the
 // devices are read, before any Update), so its presses count in the frame they are made. It drives
 // the pig to the nearest living target, turns to face it, strikes when close, jumps when stuck,
-// flies when the jetpack is offered and fires the bazooka when it has one.
+// flies when the jetpack is offered and fires the bazooka when it has one. In a level it
+// reads the start messages (closing each after a short look) and follows the tutorial's
+// instructions.
 #include "engine/core/Engine.h"
 #include "engine/core/SceneSystem.h"
 
@@ -32,6 +34,8 @@ public:
 
 private:
     Quorvale::Game::IDamagable* PickTarget(const Engine::Vector3& from) const;
+    // Closes messages and does what the tutorial asks; true while the game stands still.
+    bool PlayAlong();
     void Press(const char* button, bool down);
 
     Engine::Ref<Quorvale::Game::Character> pig_;
@@ -43,6 +47,7 @@ private:
     int jumps_ = 0;
     float distance_ = 0;
     bool jumpDown_ = false;
+    float readFor_ = 0;  // real seconds the current message has been up
 };
 
 }  // namespace Content
