@@ -4,10 +4,12 @@
 #include <limits>
 
 #include "engine/input/InputSystem.h"
+#include "engine/physics/Collider.h"
 #include "engine/ui/Button.h"
 #include "game/Game/IDamagable.h"
 #include "game/Game/LevelRun/GameMessage.h"
 #include "game/Game/LevelRun/Tutorial.h"
+#include "game/Game/Player/Bazooka.h"
 #include "game/Game/Player/Character.h"
 
 namespace Content {
@@ -156,10 +158,26 @@ void AutoplayBot::EarlyFrame() {
     input->State().SetVirtualAxis(kHorizontal,
                                   std::fabs(yaw) > facingToleranceDeg * 0.5f ? turn : 0.0f, this);
     const bool facing = std::fabs(yaw) < facingToleranceDeg;
-    const bool close = dist < attackRange;
+    // A big target (a car) is in range once its near side is, not only its middle.
+    float extent = 0;
+    if (auto* c = dynamic_cast<Engine::Component*>(target)) {
+        if (auto* collider = c->GetComponent<Engine::Collider>();
+            collider && !collider->isTrigger()) {
+            const Engine::Vector3 size = collider->bounds().size();
+            extent = 0.5f * std::min(size.x, size.z);
+        }
+    }
+    const bool close = dist < attackRange + extent;
     input->State().SetVirtualAxis(kVertical, (!close && std::fabs(yaw) < 60.0f) ? 1.0f : 0.0f,
                                   this);
 
+    // With the bazooka, a rocket at anything in sight (it recharges on its own).
+    Quorvale::Game::Bazooka* bazooka = pig->bazooka.get();
+    if (bazooka && bazooka->bazookaState && !bazooka->bazookaBlock && facing &&
+        dist < bazookaRange) {
+        bazooka->Fire();
+        ++rockets_;
+    }
     if (close && facing && attackHeld_ <= 0 && attackRest_ <= 0) {
         Press(kAttack, true);
         attackHeld_ = kTapSeconds;

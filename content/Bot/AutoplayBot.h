@@ -22,6 +22,7 @@ public:
     float attackRange = 1.8f;
     float facingToleranceDeg = 20.0f;
     float stuckSeconds = 1.0f;
+    float bazookaRange = 14.0f;
 
     static constexpr int kOrder = -950;  // after input polling (-1000), before UI routing (-900)
     int Order() const override { return kOrder; }
@@ -30,6 +31,7 @@ public:
 
     int attacks() const { return attacks_; }
     int jumps() const { return jumps_; }
+    int rockets() const { return rockets_; }
     float distanceDriven() const { return distance_; }
 
 private:
@@ -45,6 +47,7 @@ private:
     float attackRest_ = 0;
     int attacks_ = 0;
     int jumps_ = 0;
+    int rockets_ = 0;
     float distance_ = 0;
     bool jumpDown_ = false;
     float readFor_ = 0;  // real seconds the current message has been up

@@ -11,10 +11,11 @@
 #include "game/Data/Levels/LevelScoresTime.h"
 #include "game/Game/LevelRun/GameState.h"
 #include "game/Game/LevelRun/GameStateFinish.h"
+#include "game/Game/LevelRun/Tutorial.h"
 
 namespace Content::Levels {
 namespace {
-constexpr float kUntimedSeconds = 180;
+constexpr float kUntimedSeconds = 300;
 constexpr float kMargin = 40;  // reading the start messages, the end screen saving
 
 int g_level = -1;
@@ -47,6 +48,8 @@ void AddSummary(nlohmann::json& out) {
     s["outcome"] = LevelOutcome();
     s["reward_paid"] = win && win->Shown() ? win->currentReward : 0;
     s["money"] = data && data->moneyData ? data->moneyData->Money() : 0;
+    if (auto* tutorial = Engine::FindObjectOfType<Quorvale::Game::Tutorial>(true))
+        s["tutorial_step"] = tutorial->Step();
     out["level"] = s;
 }
 

@@ -9,6 +9,9 @@
 namespace Content::Levels {
 namespace {
 using namespace Engine;
+constexpr float kYardOpenNorth = 13;
+constexpr float kStrikeReach = 1.8f;
+constexpr float kStrikeSeconds = 1.5f;
 constexpr float kCoinReach =
     2.2f;  // beyond the bot's striking range, so driving up to one picks it
 
@@ -31,10 +34,21 @@ void StandInTarget::Awake() {
 }
 
 void StandInTarget::Update() {
-    if (kind != Kind::Coin || IsDead())
+    if (IsDead())
+        return;
+    auto* pig = FindObjectOfType<Quorvale::Game::Character>();
+    if (kind == Kind::Walker && attackDamage > 0 && pig && !pig->IsDead()) {
+        attackCooldown -= Time::deltaTime();
+        if (attackCooldown <= 0 &&
+            SqrMagnitude(pig->Position() - Position()) < kStrikeReach * kStrikeReach) {
+            attackCooldown = kStrikeSeconds;
+            pig->GetHit(this, attackDamage);
+        }
+        return;
+    }
+    if (kind != Kind::Coin)
         return;
     transform()->Rotate(Vector3(0, 180 * Time::deltaTime(), 0));
-    auto* pig = FindObjectOfType<Quorvale::Game::Character>();
     if (pig && SqrMagnitude(pig->Position() - Position()) < kCoinReach * kCoinReach) {
         health = 0;
         Report();
@@ -74,8 +88,9 @@ void StandInTarget::Report() {
 
 Routine StandInTarget::Respawn() {
     co_await WaitSeconds(respawnSeconds);
+    // Anywhere in the open yard, in front of the buildings along its north side.
     const float x = Random::Range(-yardHalfSize, yardHalfSize);
-    const float z = Random::Range(-yardHalfSize, yardHalfSize);
+    const float z = Random::Range(-yardHalfSize, kYardOpenNorth);
     transform()->SetPosition({x, transform()->position().y, z});
     health = maxHealth;
     if (model)
@@ -114,6 +129,7 @@ GameObject* MakeStandInTarget(Scene& scene, const std::string& name, StandInTarg
                          officer ? Color(0.1f, 0.15f, 0.35f) : Color(0.8f, 0.15f, 0.15f)),
                      {0, height * 0.8f + width * 0.3f, 0});
             target->maxHealth = boss ? 60.0f : 20.0f;
+            target->attackDamage = boss ? 8.0f : ((thug || officer) ? 4.0f : 0.0f);
             auto* box = root->AddComponent<BoxCollider>();
             box->SetSize({width, height, width});
             box->SetCenter({0, height * 0.5f, 0});
@@ -121,14 +137,15 @@ GameObject* MakeStandInTarget(Scene& scene, const std::string& name, StandInTarg
         }
         case StandInTarget::Kind::Car: {
             Part(model, "Body",
-                 Render::MakeRoundedBox({1.8f, 0.8f, 3.8f}, 0.2f, 2, Color(0.2f, 0.55f, 0.85f)),
+                 Render::MakeRoundedBox({1.5f, 0.8f, 2.4f}, 0.2f, 2, Color(0.2f, 0.55f, 0.85f)),
                  {0, 0.6f, 0});
             Part(model, "Cabin",
-                 Render::MakeRoundedBox({1.6f, 0.6f, 2.0f}, 0.15f, 2, Color(0.56f, 0.76f, 0.91f)),
+                 Render::MakeRoundedBox({1.3f, 0.6f, 1.3f}, 0.15f, 2, Color(0.56f, 0.76f, 0.91f)),
                  {0, 1.3f, -0.2f});
             target->maxHealth = 40;
             auto* box = root->AddComponent<BoxCollider>();
-            box->SetSize({1.8f, 1.6f, 3.8f});
+            // Short enough that a pig at its bumper is in striking range of its middle.
+            box->SetSize({1.5f, 1.6f, 2.4f});
             box->SetCenter({0, 0.8f, 0});
             break;
         }

@@ -2,7 +2,7 @@
 // What a district holds for the objectives until the city's own walkers, cars and coins are
 // in it: targets that report to the level hub as those will (a kill with the target's
 // object name and 15 points, a wrecked car with 10, a picked coin with 5) and come back a few
-// seconds later somewhere else in the yard.
+// seconds later somewhere else in the yard. Thugs, officers and the boss hit back.
 #include "engine/core/Engine.h"
 #include "game/Game/IDamagable.h"
 
@@ -13,8 +13,9 @@ public:
     enum class Kind { Walker, Car, Coin };
     Kind kind = Kind::Walker;
     float maxHealth = 20;
-    float respawnSeconds = 4;
-    float yardHalfSize = 22;  // respawn points lie within this square around the origin
+    float respawnSeconds = 3;
+    float yardHalfSize = 20;  // respawn points lie within this square around the origin
+    float attackDamage = 0;   // thugs, officers and the boss hit back when the pig is close
     Engine::Ref<Engine::GameObject> model;
 
     void Awake() override;
@@ -29,6 +30,7 @@ private:
     void Report();
     Engine::Routine Respawn();
     float health = 20;
+    float attackCooldown = 0;
     int reports = 0;
 };
 
