@@ -111,7 +111,7 @@ int RunGame(const RunOptions& o) {
             !Engine::Application::backKeyClaimed())
             break;
         // In the background (no focus, or minimised) a level pauses itself.
-        if (window)
+        if (window && windowed)
             Engine::Application::SetFocused(window->Input().focused &&
                                             window->FramebufferWidth() > 0);
         // A headless level run ends soon after its outcome.

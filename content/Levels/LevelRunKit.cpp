@@ -138,6 +138,72 @@ LevelRun AddLevelRun(Scene& scene, Game::Character& pig, const LevelRunSetup& se
     run.hub->hud = hud;
     run.hub->player = &pig;
 
+    // Under the map and every screen, which cover it.
+    UI::Button* pauseButton = Ui::Button(canvas, "PauseButton", {}, {600, -320}, {64, 64},
+                                         Color(0.1f, 0.12f, 0.2f, 0.7f), "II");
+    // Map: a top-down camera over the district, markers high above the pig and the targets.
+    UI::Button* mapButton = Ui::Button(canvas, "MapButton", LocKey("map"), {500, -320}, {110, 64},
+                                       Color(0.1f, 0.12f, 0.2f, 0.7f));
+    GameObject* mapScreen =
+        Ui::Rect("MapScreen", canvas, {0.5f, 0.5f}, {0, 0}, {1280, 720})->gameObject();
+    // Side panels frame the map camera's view and keep the controls out of the map.
+    const Color mapFrame(0.1f, 0.12f, 0.2f, 1);
+    Ui::Rect("Left", mapScreen, {0, 0.5f}, {155, 0}, {310, 720})
+        ->gameObject()
+        ->AddComponent<UI::Image>()
+        ->color = mapFrame;
+    Ui::Rect("Right", mapScreen, {1, 0.5f}, {-195, 0}, {390, 720})
+        ->gameObject()
+        ->AddComponent<UI::Image>()
+        ->color = mapFrame;
+    GameObject* frame = Ui::Rect("Frame", mapScreen, {0.5f, 0}, {0, 40}, {1280, 80})->gameObject();
+    frame->AddComponent<UI::Image>()->color = Color(0.1f, 0.12f, 0.2f, 0.85f);
+    Ui::KeyLabel(frame, LocKey("map"), {0, 0}, {400, 70}, 44, Color::White());
+    UI::Button* mapClose =
+        Ui::Button(frame, "CloseButton", LocKey("close"), {520, 0}, {200, 60}, Ui::kPink);
+    auto* content = Ui::Rect("Content", mapScreen, {0.5f, 0.5f}, {0, 0}, {1280, 720});
+    GameObject* camGo = GameObject::Create("MapCamera", &scene);
+    camGo->transform()->SetPosition({0, Game::MapObject::kHeight + 6, 0});  // under the fog
+    camGo->transform()->SetRotation(Euler(90, 0, 0));
+    auto* mapCamera = camGo->AddComponent<Render::Camera>();
+    mapCamera->orthographic = true;
+    mapCamera->orthographicSize = setup.mapHalfSize;
+    mapCamera->farClipPlane = 300;
+    mapCamera->depth = 5;
+    mapCamera->rect =
+        Render::Rect(310.0f / 1280.0f, 80.0f / 720.0f, 580.0f / 1280.0f, 640.0f / 720.0f);
+    mapCamera->clearFlags = Render::ClearMode::SolidColor;
+    mapCamera->backgroundColor = Color(0.16f, 0.2f, 0.3f);
+    auto* map = hubGo->AddComponent<Game::MapController>();
+    map->renderCamera = mapCamera;
+    map->mapGameobject = mapScreen;
+    map->openButton = mapButton;
+    map->closeButton = mapClose;
+    map->time = timeController;
+    map->content = content;
+    run.map = map;
+    GameObject::SetLayerName(kMapMarkerLayer, "MapMarker");
+    // The markers are for the map alone.
+    for (const auto& go : scene.objects()) {
+        if (auto* cam = go->GetComponent<Render::Camera>(); cam && cam != mapCamera)
+            cam->cullingMask &= ~(1u << kMapMarkerLayer);
+    }
+    auto marker = [&](Transform* target, Color color, float size) {
+        GameObject* m = GameObject::Create("MapMarker", &scene);
+        m->SetLayer(kMapMarkerLayer);
+        auto material = Render::MakeMaterial(color, "MapMarker");
+        material->unlit = true;
+        material->fog = false;
+        auto* r = m->AddComponent<Render::MeshRenderer>(
+            Render::MakeCone(size, 0.5f, 3, Color::White()), material);
+        r->castShadows = false;
+        m->transform()->SetPosition(target->position() + Vector3(0, Game::MapObject::kHeight, 0));
+        m->AddComponent<Game::MapObject>()->target = target;
+    };
+    marker(pig.transform(), Color(0.95f, 0.5f, 0.7f), 3.5f);
+    for (Transform* t : setup.markedTargets)
+        marker(t, Color(0.95f, 0.2f, 0.2f), 2.2f);
+
     // The message box with the presenter: the pig's pink badge beside the panel.
     GameObject* messageRoot = Ui::Cover("MessageBox", canvas, Color(0.05f, 0.07f, 0.12f, 0.35f));
     GameObject* messagePanel = Ui::Panel("Panel", messageRoot, {60, 150}, {760, 260});
@@ -216,8 +282,6 @@ LevelRun AddLevelRun(Scene& scene, Game::Character& pig, const LevelRunSetup& se
     run.lose = lose;
 
     // Pause screen and its button.
-    UI::Button* pauseButton = Ui::Button(canvas, "PauseButton", {}, {600, -320}, {64, 64},
-                                         Color(0.1f, 0.12f, 0.2f, 0.7f), "II");
     GameObject* pauseScreen = Screen(canvas, "PauseScreen", LocKey("pause"), {520, 420});
     GameObject* pausePanel = PanelOf(pauseScreen);
     auto* cont =
@@ -237,53 +301,6 @@ LevelRun AddLevelRun(Scene& scene, Game::Character& pig, const LevelRunSetup& se
     pause->game = run.hub;
     pause->message = message;
     run.pause = pause;
-
-    // Map: a top-down camera over the district, markers high above the pig and the targets.
-    UI::Button* mapButton = Ui::Button(canvas, "MapButton", LocKey("map"), {500, -320}, {110, 64},
-                                       Color(0.1f, 0.12f, 0.2f, 0.7f));
-    GameObject* mapScreen =
-        Ui::Rect("MapScreen", canvas, {0.5f, 0.5f}, {0, 0}, {1280, 720})->gameObject();
-    GameObject* frame = Ui::Rect("Frame", mapScreen, {0.5f, 0}, {0, 40}, {1280, 80})->gameObject();
-    frame->AddComponent<UI::Image>()->color = Color(0.1f, 0.12f, 0.2f, 0.85f);
-    Ui::KeyLabel(frame, LocKey("map"), {0, 0}, {400, 70}, 44, Color::White());
-    UI::Button* mapClose =
-        Ui::Button(frame, "CloseButton", LocKey("close"), {520, 0}, {200, 60}, Ui::kPink);
-    auto* content = Ui::Rect("Content", mapScreen, {0.5f, 0.5f}, {0, 0}, {1280, 720});
-    GameObject* camGo = GameObject::Create("MapCamera", &scene);
-    camGo->transform()->SetPosition({0, 120, 0});
-    camGo->transform()->SetRotation(Euler(90, 0, 0));
-    auto* mapCamera = camGo->AddComponent<Render::Camera>();
-    mapCamera->orthographic = true;
-    mapCamera->orthographicSize = setup.mapHalfSize;
-    mapCamera->farClipPlane = 300;
-    mapCamera->depth = 5;
-    mapCamera->rect = Render::Rect(0, 80.0f / 720.0f, 1, 640.0f / 720.0f);
-    auto* map = hubGo->AddComponent<Game::MapController>();
-    map->renderCamera = mapCamera;
-    map->mapGameobject = mapScreen;
-    map->openButton = mapButton;
-    map->closeButton = mapClose;
-    map->time = timeController;
-    map->content = content;
-    run.map = map;
-    GameObject::SetLayerName(kMapMarkerLayer, "MapMarker");
-    // The markers are for the map alone.
-    for (const auto& go : scene.objects()) {
-        if (auto* cam = go->GetComponent<Render::Camera>(); cam && cam != mapCamera)
-            cam->cullingMask &= ~(1u << kMapMarkerLayer);
-    }
-    auto marker = [&](Transform* target, Color color, float size) {
-        GameObject* m = GameObject::Create("MapMarker", &scene);
-        m->SetLayer(kMapMarkerLayer);
-        auto* r =
-            m->AddComponent<Render::MeshRenderer>(Render::MakeCone(size, 0.5f, 3, color), nullptr);
-        r->castShadows = false;
-        m->transform()->SetPosition(target->position() + Vector3(0, Game::MapObject::kHeight, 0));
-        m->AddComponent<Game::MapObject>()->target = target;
-    };
-    marker(pig.transform(), Color(0.95f, 0.5f, 0.7f), 2.5f);
-    for (Transform* t : setup.markedTargets)
-        marker(t, Color(0.9f, 0.15f, 0.15f), 1.5f);
 
     // Day or night.
     auto* dayTime = hubGo->AddComponent<Game::DayTimeController>();

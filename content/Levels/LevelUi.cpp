@@ -1,5 +1,7 @@
 #include "content/Levels/LevelUi.h"
 
+#include <algorithm>
+
 #include "content/Common/OnScreenControls.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -59,8 +61,16 @@ UI::Text* KeyLabel(GameObject* parent, std::string_view key, Vector2 position, V
 UI::Button* Button(GameObject* parent, const std::string& name, std::string_view key,
                    Vector2 position, Vector2 size, Color color, const std::string& caption) {
     UI::RectTransform* rt = Rect(name, parent, {0.5f, 0.5f}, position, size);
-    Cover("Face", rt->gameObject(), color);
+    // The face is white and the button's state colours carry the colour, so a button that
+    // cannot be pressed reads as greyed out.
+    rt->gameObject()->AddComponent<UI::Image>()->color = Color::White();
     auto* button = rt->gameObject()->AddComponent<UI::Button>();
+    button->colors.normal = color;
+    button->colors.highlighted =
+        Color(std::min(1.0f, color.r * 1.12f), std::min(1.0f, color.g * 1.12f),
+              std::min(1.0f, color.b * 1.12f), color.a);
+    button->colors.pressed = Color(color.r * 0.8f, color.g * 0.8f, color.b * 0.8f, color.a);
+    button->colors.disabled = Color(0.55f, 0.55f, 0.6f, 0.55f);
     UI::Text* text =
         key.empty()
             ? Label(rt->gameObject(), "Caption", {0, 0}, size, size.y * 0.45f, Color::White())

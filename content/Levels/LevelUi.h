@@ -43,7 +43,7 @@ Engine::UI::Text* KeyLabel(Engine::GameObject* parent, std::string_view key,
                            Engine::Vector2 position, Engine::Vector2 size, float fontSize,
                            Engine::Color color = kInk);
 // A coloured button with a localized caption (or a plain one when `key` is empty and
-// `caption` is set). The button's object carries no graphic of its own: its face is a child.
+// `caption` is set).
 Engine::UI::Button* Button(Engine::GameObject* parent, const std::string& name,
                            std::string_view key, Engine::Vector2 position, Engine::Vector2 size,
                            Engine::Color color, const std::string& caption = {});

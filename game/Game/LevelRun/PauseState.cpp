@@ -19,8 +19,10 @@ void PauseState::Awake() {
     if (gamePauseScreen)
         gamePauseScreen->SetActive(false);
     if (openPauseMenuButton)
-        openPauseMenuButton->onClick.AddListenerWhileAlive(this,
-                                                           [](PauseState& p) { p.OpenPause(); });
+        openPauseMenuButton->onClick.AddListenerWhileAlive(this, [](PauseState& p) {
+            if (p.CanOpen())
+                p.OpenPause();
+        });
     for (Engine::UI::Button* b : {continueButton.get(), continueButton2.get()}) {
         if (b)
             b->onClick.AddListenerWhileAlive(this, [](PauseState& p) { p.ContinueGame(); });
