@@ -1,5 +1,7 @@
 #include "app/RenderApp.h"
 
+#include "app/GameIdentity.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -17,7 +19,7 @@ RenderMode ChooseRenderMode(const RunOptions& options) {
 }
 
 Engine::Render::RenderSystem& InstallRenderer(Engine::Runtime& runtime, RenderMode mode, int width,
-                                              int height) {
+                                              int height, bool fullscreen) {
     using namespace Engine::Render;
     std::unique_ptr<Window> window;
     std::unique_ptr<Renderer> renderer;
@@ -25,7 +27,9 @@ Engine::Render::RenderSystem& InstallRenderer(Engine::Runtime& runtime, RenderMo
         WindowSettings ws;
         ws.width = width;
         ws.height = height;
+        ws.title = kWindowTitle;
         ws.visible = mode == RenderMode::Window;
+        ws.fullscreen = fullscreen && ws.visible;
         window = Window::Create(ws);
         if (window)
             renderer = CreateGlRenderer(*window);

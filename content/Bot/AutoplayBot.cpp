@@ -11,13 +11,11 @@
 #include "game/Game/LevelRun/Tutorial.h"
 #include "game/Game/Player/Bazooka.h"
 #include "game/Game/Player/Character.h"
+#include "game/Game/Player/PlayerActions.h"
 
 namespace Content {
 namespace {
-constexpr const char* kHorizontal = "Horizontal";
-constexpr const char* kVertical = "Vertical";
-constexpr const char* kAttack = "Fire1";
-constexpr const char* kJump = "Jump";
+using namespace Quorvale::Game::PlayerActions;
 constexpr float kTapSeconds = 0.1f;
 constexpr float kReadSeconds = 0.5f;
 

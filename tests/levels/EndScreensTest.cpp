@@ -45,7 +45,9 @@ protected:
             data->levelData->levels.push_back(l);
         }
         (*data->levelData)[0]->opened = true;
+        SceneManager::UnregisterScene("end-screens-level");
         SceneManager::RegisterScene("end-screens-level", [](Scene&) {});
+        SceneManager::UnregisterScene("menu");
         SceneManager::RegisterScene("menu", [](Scene&) {});
     }
 

@@ -22,6 +22,7 @@ protected:
     void SetUp() override {
         LevelFixture::SetUp();
         // A scene that takes a few frames to load.
+        SceneManager::UnregisterScene("loader-target");
         SceneManager::RegisterScene("loader-target", [](Scene& s) {
             GameObject::Create("Thing", &s);
             for (int i = 0; i < 4; ++i)

@@ -26,6 +26,7 @@ TEST_F(MenuAndMessageTest, OnlyOpenedLevelsCanBeStartedAndSpareButtonsFade) {
     (*data->levelData)[0]->opened = true;
     (*data->levelData)[4]->opened = true;
     (*data->levelData)[3]->completed = true;  // completed alone opens nothing
+    SceneManager::UnregisterScene("menu-test-level");
     SceneManager::RegisterScene("menu-test-level", [](Scene& s) {
         s.AddLoadStep(1, [](Scene&) {});
         s.AddLoadStep(1, [](Scene&) {});

@@ -113,6 +113,7 @@ TEST_F(NavigationTest, TheHistoryDropsTheScreensOfAnEndedScene) {
     StartMenu(s);
     b->Open();
     ASSERT_EQ(NavigationController::History().size(), 2u);
+    SceneManager::UnregisterScene("navigation-elsewhere");
     SceneManager::RegisterScene("navigation-elsewhere", [](Scene&) {});
     SceneManager::LoadScene("navigation-elsewhere");
     Tick(2);

@@ -8,6 +8,7 @@
 #include "game/Game/LevelRun/GameMessage.h"
 #include "game/Game/LevelRun/Tutorial.h"
 #include "game/Game/Map/MapController.h"
+#include "game/Game/Player/PlayerActions.h"
 #include "levels/LevelFixture.h"
 
 namespace {
@@ -90,14 +91,14 @@ TEST_F(TutorialTest, EightStepsFromTheJoystickToTheScoreEndInAWin) {
     RunFor(1.1f);
     EXPECT_EQ(steps->Step(), 2);
     CloseMessage();
-    Press("Jump");  // not what the attack step asks for
+    Press(PlayerActions::kJump);  // not what the attack step asks for
     RunFor(1.1f);
     EXPECT_EQ(steps->Step(), 2);
-    Press("Fire1");
+    Press(PlayerActions::kAttack);
     RunFor(1.1f);
     EXPECT_EQ(steps->Step(), 3);
     CloseMessage();
-    Press("Jump");
+    Press(PlayerActions::kJump);
     RunFor(1.1f);
     for (int step = 4; step <= 7; ++step) {
         SCOPED_TRACE(step);

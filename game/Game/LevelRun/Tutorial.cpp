@@ -5,6 +5,7 @@
 #include "engine/ui/Tween.h"
 #include "game/Game/LevelRun/GameMessage.h"
 #include "game/Game/LevelRun/GameState.h"
+#include "game/Game/Player/PlayerActions.h"
 
 namespace Quorvale::Game {
 namespace {
@@ -55,13 +56,13 @@ Engine::Routine Tutorial::StartTutorial(float /*delay*/) {
 
     ShowStep(2, attackStr, attackStrShort);
     waiting = Waiting::Attack;
-    while (!Engine::Input::GetButtonDown("Fire1"))
+    while (!Engine::Input::GetButtonDown(PlayerActions::kAttack))
         co_await Engine::NextFrame();
     co_await Engine::WaitSeconds(1);
 
     ShowStep(3, jumpStr, jumpStrShort);
     waiting = Waiting::Jump;
-    while (!Engine::Input::GetButtonDown("Jump"))
+    while (!Engine::Input::GetButtonDown(PlayerActions::kJump))
         co_await Engine::NextFrame();
     co_await Engine::WaitSeconds(1);
 
