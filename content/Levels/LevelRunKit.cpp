@@ -54,7 +54,8 @@ GameObject* PanelOf(GameObject* screen) {
 }
 
 void Hud(GameObject* canvas, LevelHudStandIn& hud) {
-    GameObject* bar = Ui::Rect("ObjectiveBar", canvas, {0.5f, 0}, {0, 40}, {640, 56})->gameObject();
+    GameObject* bar =
+        Ui::Rect("ObjectiveBar", canvas, {0.5f, 0}, {0, 104}, {640, 56})->gameObject();
     bar->AddComponent<UI::Image>()->color = Color(0.08f, 0.1f, 0.16f, 0.55f);
     hud.objectiveText = Ui::Label(bar, "Objective", {0, 0}, {620, 56}, 30, Color::White());
     GameObject* score = Ui::Rect("Score", canvas, {0, 0}, {130, 40}, {220, 56})->gameObject();
@@ -239,11 +240,11 @@ LevelRun AddLevelRun(Scene& scene, Game::Character& pig, const LevelRunSetup& se
     Ui::KeyLabel(winPanel, LocKey("experience"), {-120, 30}, {240, 50}, 32);
     auto* xpText = Ui::Label(winPanel, "Xp", {120, 30}, {240, 50}, 40, Ui::kBlue);
     auto* winMenu =
-        Ui::Button(winPanel, "MenuButton", LocKey("menu"), {-200, 150}, {180, 70}, Ui::kBlue);
-    auto* winRestart =
-        Ui::Button(winPanel, "RestartButton", LocKey("restart"), {0, 150}, {180, 70}, Ui::kOrange);
-    auto* winNext = Ui::Button(winPanel, "NextLevelButton", LocKey("nextLevel"), {200, 150},
-                               {200, 70}, Ui::kGreen);
+        Ui::Button(winPanel, "MenuButton", LocKey("menu"), {-215, 150}, {170, 70}, Ui::kBlue);
+    auto* winRestart = Ui::Button(winPanel, "RestartButton", LocKey("restart"), {-30, 150},
+                                  {170, 70}, Ui::kOrange);
+    auto* winNext = Ui::Button(winPanel, "NextLevelButton", LocKey("nextLevel"), {180, 150},
+                               {230, 70}, Ui::kGreen);
     UI::Button* doubleReward = Ui::Button(winPanel, "DoubleRewardButton", LocKey("doubleReward"),
                                           {0, 90}, {300, 50}, Ui::kPink);
     doubleReward->gameObject()->SetActive(false);  // rewarded videos are not in the game yet

@@ -52,7 +52,7 @@ check() {
 }
 
 # 1. Headless, recorded through the loopback mixer.
-"$GAME" --headless --autoplay --seconds 10 --audio-out "$WORK/loopback.wav" >"$WORK/loopback.json" ||
+"$GAME" --headless --scene arena --autoplay --seconds 10 --audio-out "$WORK/loopback.wav" >"$WORK/loopback.json" ||
     fail "loopback: the run failed"
 check "$WORK/loopback.wav" 9.9 10.1 loopback
 
@@ -68,7 +68,7 @@ file = $WORK/wave.wav
 EOF
 # The GL driver keeps a few allocations past exit; leaks are checked by the headless run.
 ALSOFT_CONF=$WORK/alsoft.conf ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 \
-    xvfb-run -a -s "-screen 0 1280x720x24" "$GAME" --autoplay --seconds 5 >"$WORK/wave.json" 2>"$WORK/wave.err" ||
+    xvfb-run -a -s "-screen 0 1280x720x24" "$GAME" --scene arena --autoplay --seconds 5 >"$WORK/wave.json" 2>"$WORK/wave.err" ||
     { tail -n 20 "$WORK/wave.err"; fail "wave: the run failed"; }
 check "$WORK/wave.wav" 2 120 wave
 echo PASS
