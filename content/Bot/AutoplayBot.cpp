@@ -1,14 +1,17 @@
 #include "content/Bot/AutoplayBot.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
 #include "engine/input/InputSystem.h"
 #include "engine/physics/Collider.h"
 #include "engine/ui/Button.h"
+#include "game/Game/Destruction/Destructible.h"
 #include "game/Game/IDamagable.h"
 #include "game/Game/LevelRun/GameMessage.h"
 #include "game/Game/LevelRun/Tutorial.h"
+#include "game/Game/Pickups/InterractibleItem.h"
 #include "game/Game/Player/Bazooka.h"
 #include "game/Game/Player/Character.h"
 #include "game/Game/Player/PlayerActions.h"
@@ -18,6 +21,8 @@ namespace {
 using namespace Quorvale::Game::PlayerActions;
 constexpr float kTapSeconds = 0.1f;
 constexpr float kReadSeconds = 0.5f;
+constexpr float kSameGoalDistance = 0.5f;  // a goal moved less than this is the same one
+constexpr float kKeepGoalFactor = 0.5f;
 
 // Signed angle in degrees from a to b around +Y on the ground plane.
 float SignedYaw(const Engine::Vector3& a, const Engine::Vector3& b) {
@@ -32,9 +37,23 @@ float SignedYaw(const Engine::Vector3& a, const Engine::Vector3& b) {
 }
 }  // namespace
 
-Quorvale::Game::IDamagable* AutoplayBot::PickTarget(const Engine::Vector3& from) const {
-    Quorvale::Game::IDamagable* best = nullptr;
-    float bestDist = std::numeric_limits<float>::max();
+bool AutoplayBot::PickGoal(const Engine::Vector3& from, Goal& goal) const {
+    float bestScore = std::numeric_limits<float>::max();
+    bool found = false;
+    auto consider = [&](const Engine::Vector3& at, bool strike, float extent) {
+        float score =
+            Engine::SqrMagnitude(at - from) * (strike ? 1.0f : sideGoalWeight * sideGoalWeight);
+        // The goal of the last frame wins a near tie, so two targets side by side do not turn
+        // the pig back and forth between them.
+        if (hasLastGoal_ &&
+            Engine::SqrMagnitude(at - lastGoal_) < kSameGoalDistance * kSameGoalDistance)
+            score *= kKeepGoalFactor;
+        if (score < bestScore) {
+            bestScore = score;
+            goal = Goal{at, strike, extent};
+            found = true;
+        }
+    };
     for (auto* d : Engine::FindObjectsOfType<Quorvale::Game::IDamagable>()) {
         if (d->IsDead())
             continue;
@@ -42,13 +61,24 @@ Quorvale::Game::IDamagable* AutoplayBot::PickTarget(const Engine::Vector3& from)
         auto* c = dynamic_cast<Engine::Component*>(d);
         if (c && c->transform()->IsChildOf(pig_->transform()))
             continue;
-        const float dist = Engine::SqrMagnitude(d->Position() - from);
-        if (dist < bestDist) {
-            bestDist = dist;
-            best = d;
+        // A big target (a car) is in range once its near side is, not only its middle.
+        float extent = 0;
+        if (c) {
+            if (auto* collider = c->GetComponent<Engine::Collider>();
+                collider && !collider->isTrigger()) {
+                const Engine::Vector3 size = collider->bounds().size();
+                extent = 0.5f * std::min(size.x, size.z);
+            }
         }
+        consider(d->Position(), true, extent);
     }
-    return best;
+    for (auto* item : Engine::FindObjectsOfType<Quorvale::Game::InterractibleItem>())
+        if (!item->Used())
+            consider(item->transform()->position(), false, 0.0f);
+    for (auto* prop : Engine::FindObjectsOfType<Quorvale::Game::Destructible>())
+        if (!prop->Destroyed())
+            consider(prop->Position(), false, 0.0f);
+    return found;
 }
 
 void AutoplayBot::Press(const char* button, bool down) {
@@ -140,14 +170,16 @@ void AutoplayBot::EarlyFrame() {
         return;
     }
 
-    Quorvale::Game::IDamagable* target = PickTarget(pos);
-    if (!target) {
+    Goal goal;
+    hasLastGoal_ = PickGoal(pos, goal);
+    if (!hasLastGoal_) {
         input->State().SetVirtualAxis(kVertical, 0, this);
         input->State().SetVirtualAxis(kHorizontal, 0, this);
         lastPosition_ = pos;
         return;
     }
-    Engine::Vector3 to = target->Position() - pos;
+    lastGoal_ = goal.position;
+    Engine::Vector3 to = goal.position - pos;
     to.y = 0;
     const float dist = Engine::Magnitude(to);
     const float yaw = SignedYaw(pig->transform()->forward(), to);
@@ -156,16 +188,8 @@ void AutoplayBot::EarlyFrame() {
     input->State().SetVirtualAxis(kHorizontal,
                                   std::fabs(yaw) > facingToleranceDeg * 0.5f ? turn : 0.0f, this);
     const bool facing = std::fabs(yaw) < facingToleranceDeg;
-    // A big target (a car) is in range once its near side is, not only its middle.
-    float extent = 0;
-    if (auto* c = dynamic_cast<Engine::Component*>(target)) {
-        if (auto* collider = c->GetComponent<Engine::Collider>();
-            collider && !collider->isTrigger()) {
-            const Engine::Vector3 size = collider->bounds().size();
-            extent = 0.5f * std::min(size.x, size.z);
-        }
-    }
-    const bool close = dist < attackRange + extent;
+    // Places to drive through are never close enough to stop for.
+    const bool close = goal.strike && dist < attackRange + goal.extent;
     input->State().SetVirtualAxis(kVertical, (!close && std::fabs(yaw) < 60.0f) ? 1.0f : 0.0f,
                                   this);
 

@@ -2,7 +2,6 @@
 
 #include "content/Levels/GameDataObject.h"
 #include "content/Levels/LevelCatalogue.h"
-#include "content/Levels/LevelHudStandIn.h"
 #include "content/Levels/LevelUi.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/SoundLibrary.h"
@@ -51,17 +50,6 @@ GameObject* Screen(GameObject* canvas, const std::string& name, std::string_view
 
 GameObject* PanelOf(GameObject* screen) {
     return screen->transform()->GetChild(0)->gameObject();
-}
-
-void Hud(GameObject* canvas, LevelHudStandIn& hud) {
-    GameObject* bar =
-        Ui::Rect("ObjectiveBar", canvas, {0.5f, 0}, {0, 104}, {640, 56})->gameObject();
-    bar->AddComponent<UI::Image>()->color = Color(0.08f, 0.1f, 0.16f, 0.55f);
-    hud.objectiveText = Ui::Label(bar, "Objective", {0, 0}, {620, 56}, 30, Color::White());
-    GameObject* score = Ui::Rect("Score", canvas, {0, 0}, {130, 40}, {220, 56})->gameObject();
-    hud.scoreText = Ui::Label(score, "Value", {0, 0}, {220, 56}, 38, Color(1, 0.85f, 0.2f));
-    GameObject* timer = Ui::Rect("Timer", canvas, {1, 0}, {-330, 40}, {160, 56})->gameObject();
-    hud.timerText = Ui::Label(timer, "Value", {0, 0}, {160, 56}, 38, Color::White());
 }
 
 }  // namespace
@@ -127,17 +115,14 @@ LevelRun AddLevelRun(Scene& scene, Game::Character& pig, const LevelRunSetup& se
 
     GameObject* canvas = Ui::Canvas(scene, "LevelScreens", 10);
     run.screens = canvas;
-    GameObject* hubGo = GameObject::Create("GameState", &scene);
+    // The hub, the HUD (countdown, objective line, the pig's death) and the combo counter,
+    // which alone adds the earned scores to the run.
+    run.objects = Content::LevelRun::AddLevelRun(scene, pig, setup.camera, setup.groundMask,
+                                                 setup.police, setup.spawner);
+    run.hub = run.objects.hub;
+    GameObject* hubGo = run.hub->gameObject();
     auto* timeController = hubGo->AddComponent<Game::GameTimeController>();
-    run.hub = hubGo->AddComponent<Game::GameState>();
     run.loader = AddLoadingScreen(scene);
-
-    auto* hud = hubGo->AddComponent<LevelHudStandIn>();
-    hud->hub = run.hub;
-    hud->pig = &pig;
-    Hud(canvas, *hud);
-    run.hub->hud = hud;
-    run.hub->player = &pig;
 
     // Under the map and every screen, which cover it.
     UI::Button* pauseButton = Ui::Button(canvas, "PauseButton", {}, {600, -320}, {64, 64},

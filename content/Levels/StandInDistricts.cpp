@@ -4,11 +4,13 @@
 #include "content/Arena/ArenaProps.h"
 #include "content/Arena/ArenaScene.h"
 #include "content/ContentRegistry.h"
+#include "content/LevelRun/LevelRun.h"
 #include "content/Levels/LevelRunKit.h"
 #include "content/Levels/LevelUi.h"
 #include "content/Levels/StandInTargets.h"
 #include "content/Localization/LocalizationServiceObject.h"
 #include "content/Pig/PigTemplate.h"
+#include "content/Sounds/SceneSound.h"
 #include "engine/render/Camera.h"
 #include "engine/render/FollowCamera.h"
 #include "engine/render/Light.h"
@@ -46,6 +48,17 @@ void Pools(Scene& s) {
         8, "BazookaBullet", ObjectTemplate{"BazookaRocket"}));
     pool->m_poolLibrary->Nodes().push_back(
         std::make_shared<Hushwell::PoolLibraryNode>(12, "Explosion", ObjectTemplate{"Explosion"}));
+    Content::LevelRun::AddGameplayPools(*pool->m_poolLibrary);
+}
+
+// Pickups inside the yard's walls.
+Content::Pickups::SpawnerTuning YardSpawner() {
+    Content::Pickups::SpawnerTuning t;
+    t.maxCount = 10;
+    t.spawnMinRadius = 4.0f;
+    t.spawnMaxRadius = 20.0f;
+    t.spawnDestroyRadius = 45.0f;
+    return t;
 }
 
 void Lamp(Scene& s, const Vector3& at) {
@@ -90,7 +103,9 @@ void LightLamps(Scene& scene) {
 }
 
 void Yard(Scene& s, const std::string& name, LevelRunSetup& setup) {
-    Arena::Ground(s, 60, 2);
+    GameObject::SetLayerName(Arena::kGroundLayer, "Ground");
+    Arena::Ground(s, 60, 2, Arena::kGroundLayer);
+    setup.groundMask = 1 << Arena::kGroundLayer;
     Arena::Wall(s, "WallN", {0, 1.5f, 30}, {60, 3, 1});
     Arena::Wall(s, "WallS", {0, 1.5f, -30}, {60, 3, 1});
     Arena::Wall(s, "WallE", {30, 1.5f, 0}, {1, 3, 60});
@@ -225,7 +240,10 @@ void BuildStandInDistrict(Scene& s, const std::string& name) {
     follow->positionSmoothing = 5;
     follow->rotationSmoothing = 8;
     cam->transform()->SetPosition(Arena::kPigStart + Arena::kCameraOffset);
+    AddSceneSound(s, cam);
 
+    setup.camera = cam->GetComponent<Render::Camera>();
+    setup.spawner = YardSpawner();
     LevelRun run = AddLevelRun(s, *character, setup);
     if (name == kTutorialScene)
         AddTutorial(s, run, *character);

@@ -6,6 +6,7 @@
 #include "content/Levels/LevelUi.h"
 #include "content/Localization/LocalizationServiceObject.h"
 #include "content/Menu/SettingsPanel.h"
+#include "content/Sounds/SceneSound.h"
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
@@ -58,6 +59,7 @@ void BuildMenuScene(Scene& scene) {
     auto* camera = GameObject::Create("Main Camera", &scene);
     camera->SetTag("MainCamera");
     camera->AddComponent<Render::Camera>();
+    AddSceneSound(scene, camera);
     GameObject* canvas = Ui::Canvas(scene, "MenuCanvas", 0);
     Ui::Cover("Backdrop", canvas, kBackdrop);
 

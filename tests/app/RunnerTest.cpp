@@ -125,7 +125,9 @@ TEST_F(RunnerTest, LevelRunsWinPayAndSaveTheProgress) {
         EXPECT_EQ(s["level"]["index"], level);
         EXPECT_EQ(s["level"]["outcome"], "won") << s.dump();
         EXPECT_GT(s["level"]["reward_paid"].get<int>(), 0);
-        paid += s["level"]["reward_paid"].get<int>();
+        // The reward and the coins picked up on the way.
+        EXPECT_GE(s["moneyEarned"].get<int>(), s["level"]["reward_paid"].get<int>());
+        paid += s["moneyEarned"].get<int>();
         EXPECT_EQ(s["level"]["money"], paid);
         EXPECT_FALSE(s["level"]["objective"].get<std::string>().empty());
     }
