@@ -8,7 +8,7 @@ namespace App {
 
 struct RunOptions {
     bool headless = false;
-    std::string scene = "arena";
+    std::string scene = "menu";
     int frames = -1;        // -1: until --seconds or the window closes
     float seconds = -1.0f;  // game seconds to run
     bool autoplay = false;
