@@ -12,6 +12,7 @@
 #include "app/RenderApp.h"
 #include "app/RunStats.h"
 #include "content/Bot/AutoplayBot.h"
+#include "content/Common/PlayableScene.h"
 #include "content/RunSummary.h"
 #include "engine/core/Engine.h"
 #include "engine/render/RenderSystem.h"
@@ -78,6 +79,8 @@ int RunGame(const RunOptions& o) {
         StopAudio();
         return 1;
     }
+    Content::SetSceneCameraMode(
+        Content::CameraModeFromName(o.camera).value_or(Content::CameraMode::Follow));
     Engine::SceneManager::LoadScene(o.scene);
     runtime.Tick(0.0f);  // activates the scene
     Content::AutoplayBot* bot = nullptr;

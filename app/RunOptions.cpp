@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "content/Common/PlayableScene.h"
+
 namespace App {
 namespace {
 bool ParseInt(const std::string& s, long lo, long hi, long& out) {
@@ -31,7 +33,8 @@ std::string Usage() {
     return "usage: snoutbreaker [--headless] [--scene NAME] [--level N] [--frames N] [--seconds "
            "S]\n"
            "                    [--autoplay] [--seed N] [--screenshot FILE] [--input-script "
-           "FILE]\n";
+           "FILE]\n"
+           "                    [--camera follow|overview]\n";
 }
 
 std::optional<RunOptions> ParseArgs(int argc, char** argv, std::string& error) {
@@ -89,6 +92,13 @@ std::optional<RunOptions> ParseArgs(int argc, char** argv, std::string& error) {
         } else if (a == "--screenshot") {
             if (!value(o.screenshot))
                 return std::nullopt;
+        } else if (a == "--camera") {
+            if (!value(o.camera))
+                return std::nullopt;
+            if (!Content::CameraModeFromName(o.camera)) {
+                error = "--camera needs follow or overview, got '" + o.camera + "'";
+                return std::nullopt;
+            }
         } else if (a == "--input-script") {
             if (!value(o.inputScript))
                 return std::nullopt;

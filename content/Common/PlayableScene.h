@@ -1,0 +1,66 @@
+#pragma once
+// What every playable scene is wired with, in one place: light, sky and fog; the pool
+// manager; the pig with its input and on-screen controls; the follow camera; and the level
+// run (GameState, the sound controller, the game data with the save). Scene builders call
+// these and add their own layout.
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Engine.h"
+
+class ObjectPoolManager;
+namespace Quorvale::Game {
+class Character;
+}
+
+namespace Content {
+
+struct SceneLook {
+    Engine::Vector3 sunEuler{52, -35, 0};  // elevation, heading
+    Engine::Color sunColor = Engine::Color::White();
+    float sunIntensity = 0.95f;
+    float shadowStrength = 0.7f;
+    float fogStart = 45;
+    float fogEnd = 140;
+    // Sky colours; the fog takes the horizon colour so the far plane never shows an edge.
+    std::optional<Engine::Color> skyTop, skyHorizon, skyBottom;
+    std::optional<Engine::Color> ambientSky, ambientGround;
+};
+void AddLighting(Engine::Scene& scene, const SceneLook& look);
+
+// The scene's pool manager with the bazooka's pools and the given (name, template, size).
+struct PoolSpec {
+    std::string name;
+    std::string templateName;
+    int size;
+};
+ObjectPoolManager* AddPoolManager(Engine::Scene& scene, const std::vector<PoolSpec>& extra = {});
+
+// The pig at `at` turned by `yaw`, with keyboard/pad input and the on-screen controls; null
+// (logged) when the template is missing.
+Engine::GameObject* SpawnPlayer(Engine::Scene& scene, const Engine::Vector3& at, float yaw);
+
+// How the scene's camera is placed: following the pig (the game), or a fixed high view of
+// the whole scene (screenshots, checking a layout). Set before the scene loads.
+enum class CameraMode { Follow, Overview };
+CameraMode SceneCameraMode();
+void SetSceneCameraMode(CameraMode mode);
+std::optional<CameraMode> CameraModeFromName(const std::string& name);
+
+struct CameraPose {
+    Engine::Vector3 position{0};
+    Engine::Vector3 lookAt{0};
+};
+// The main camera: behind the pig at `offset` (turning with it), or at `overview` when that
+// mode is chosen and the scene gave one.
+Engine::GameObject* AddMainCamera(Engine::Scene& scene, Engine::GameObject& pig,
+                                  const Engine::Vector3& offset,
+                                  const std::optional<CameraPose>& overview = std::nullopt);
+
+// The level run's hub and services: GameState (with the player), the sound controller and
+// the game data holder with the save (created once, kept across scenes).
+void AddLevelRun(Engine::Scene& scene, Quorvale::Game::Character& player);
+
+}  // namespace Content
