@@ -45,7 +45,9 @@ nlohmann::json Summary(const RunOptions& o, std::vector<double> ms, const RunSta
     if (bot)
         out["bot"] = {{"attacks", bot->attacks()},
                       {"jumps", bot->jumps()},
-                      {"distance", bot->distanceDriven()}};
+                      {"distance", bot->distanceDriven()},
+                      {"objectsVisited", bot->objectsVisited()},
+                      {"roamGoals", bot->roamGoals()}};
     Content::WriteSummaries(out);
     return out;
 }

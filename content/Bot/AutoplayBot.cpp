@@ -1,11 +1,13 @@
 #include "content/Bot/AutoplayBot.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
 #include "engine/input/InputSystem.h"
-#include "game/Game/Player/Character.h"
+#include "engine/physics/Collider.h"
 #include "game/Game/IDamagable.h"
+#include "game/Game/Player/Character.h"
 
 namespace Content {
 namespace {
@@ -14,6 +16,7 @@ constexpr const char* kVertical = "Vertical";
 constexpr const char* kAttack = "Fire1";
 constexpr const char* kJump = "Jump";
 constexpr float kTapSeconds = 0.1f;
+constexpr float kPickEvery = 0.5f;  // seconds between looks for a new object to visit
 
 // Signed angle in degrees from a to b around +Y on the ground plane.
 float SignedYaw(const Engine::Vector3& a, const Engine::Vector3& b) {
@@ -25,6 +28,20 @@ float SignedYaw(const Engine::Vector3& a, const Engine::Vector3& b) {
     while (d < -180)
         d += 360;
     return d;
+}
+
+float Flat(const Engine::Vector3& v) {
+    return Engine::Magnitude(Engine::Vector3(v.x, 0, v.z));
+}
+
+// How far from its centre an object reaches on the ground (half its collider's footprint).
+float HalfFootprint(Engine::GameObject& go) {
+    float r = 0;
+    for (Engine::Collider* c : go.GetComponents<Engine::Collider>()) {
+        const Engine::Vector3 size = c->bounds().size();
+        r = std::max(r, 0.5f * std::max(size.x, size.z));
+    }
+    return r;
 }
 }  // namespace
 
@@ -45,6 +62,81 @@ Quorvale::Game::IDamagable* AutoplayBot::PickTarget(const Engine::Vector3& from)
         }
     }
     return best;
+}
+
+Engine::GameObject* AutoplayBot::PickObject(const Engine::Vector3& from) {
+    Engine::GameObject* best = nullptr;
+    float bestDist = seekRadius * seekRadius;
+    for (const std::string& tag : seekTags)
+        for (Engine::GameObject* go : Engine::GameObject::FindGameObjectsWithTag(tag)) {
+            if (visited_.count(go->GetInstanceID()))
+                continue;
+            const float dist = Engine::SqrMagnitude(go->transform()->position() - from);
+            if (dist < bestDist) {
+                bestDist = dist;
+                best = go;
+            }
+        }
+    return best;
+}
+
+AutoplayBot::Goal AutoplayBot::ChooseGoal(const Engine::Vector3& pos, float dt) {
+    Goal g;
+    if (Quorvale::Game::IDamagable* target = PickTarget(pos)) {
+        g.position = target->Position();
+        g.reach = attackRange;
+        g.strike = true;
+        g.valid = true;
+        return g;
+    }
+    // Keep at the object being worked on until it is done with, then look for the next.
+    Engine::GameObject* obj = current_.get();
+    if (obj && (!obj->activeInHierarchy() || strikesOnCurrent_ >= strikesPerObject ||
+                onGoalFor_ > giveUpSeconds)) {
+        visited_.insert(obj->GetInstanceID());
+        obj = nullptr;
+    }
+    pickCooldown_ -= dt;
+    if (!obj && pickCooldown_ <= 0) {
+        pickCooldown_ = kPickEvery;
+        obj = PickObject(pos);
+        if (obj != current_.get()) {
+            strikesOnCurrent_ = 0;
+            onGoalFor_ = 0;
+            nav_.Clear();
+        }
+    }
+    current_ = obj;
+    if (obj) {
+        roaming_ = false;
+        g.object = obj;
+        g.position = obj->transform()->position();
+        const bool strike = obj->CompareTag("Destructible");
+        g.reach = (strike ? attackRange : 0.6f) + HalfFootprint(*obj);
+        g.strike = strike;
+        g.valid = true;
+        return g;
+    }
+    // Nothing to do nearby: roam to a random reachable point of the mesh.
+    if (!BotNavigator::HasMesh())
+        return g;
+    if (!roaming_ || Flat(roamGoal_ - pos) < 2.5f || onGoalFor_ > giveUpSeconds * 2) {
+        if (auto p = BotNavigator::RandomReachable(pos, roamRadius)) {
+            roamGoal_ = *p;
+            roaming_ = true;
+            onGoalFor_ = 0;
+            ++roamGoals_;
+            nav_.SetGoal(pos, roamGoal_);
+        } else {
+            roaming_ = false;
+        }
+    }
+    if (roaming_) {
+        g.position = roamGoal_;
+        g.reach = 1.0f;
+        g.valid = true;
+    }
+    return g;
 }
 
 void AutoplayBot::Press(const char* button, bool down) {
@@ -89,33 +181,49 @@ void AutoplayBot::EarlyFrame() {
         jumpDown_ = false;
     }
 
-    Quorvale::Game::IDamagable* target = PickTarget(pos);
-    if (!target) {
+    const Goal goal = ChooseGoal(pos, dt);
+    if (!goal.valid) {
         input->State().SetVirtualAxis(kVertical, 0, this);
         input->State().SetVirtualAxis(kHorizontal, 0, this);
         lastPosition_ = pos;
         return;
     }
-    Engine::Vector3 to = target->Position() - pos;
+    onGoalFor_ += dt;
+    const float dist = Flat(goal.position - pos);
+    const bool close = dist < goal.reach;
+
+    // Far goals are reached along the mesh; the last metres (and scenes without a mesh) go
+    // straight.
+    Engine::Vector3 aim = goal.position;
+    if (!close && dist > goal.reach + 2.0f && BotNavigator::HasMesh()) {
+        const bool moved = Flat(nav_.goal() - goal.position) > 2.0f;
+        if (moved || !nav_.HasPath() || nav_.Tick(dt))
+            nav_.SetGoal(pos, goal.position);
+        aim = nav_.Steer(pos);
+    }
+    Engine::Vector3 to = aim - pos;
     to.y = 0;
-    const float dist = Engine::Magnitude(to);
     const float yaw = SignedYaw(pig->transform()->forward(), to);
 
     const float turn = Engine::Mathf::Clamp(yaw / 45.0f, -1.0f, 1.0f);
     input->State().SetVirtualAxis(kHorizontal,
                                   std::fabs(yaw) > facingToleranceDeg * 0.5f ? turn : 0.0f, this);
     const bool facing = std::fabs(yaw) < facingToleranceDeg;
-    const bool close = dist < attackRange;
     input->State().SetVirtualAxis(kVertical, (!close && std::fabs(yaw) < 60.0f) ? 1.0f : 0.0f,
                                   this);
 
-    if (close && facing && attackHeld_ <= 0 && attackRest_ <= 0) {
+    if (goal.strike && close && facing && attackHeld_ <= 0 && attackRest_ <= 0) {
         Press(kAttack, true);
         attackHeld_ = kTapSeconds;
         ++attacks_;
+        if (goal.object)
+            ++strikesOnCurrent_;
     }
+    if (goal.object && !goal.strike && close)
+        strikesOnCurrent_ = strikesPerObject;  // touched: done with it
 
-    // Driving but not moving: hop over whatever is in the way.
+    // Driving but not moving: hop over whatever is in the way; stuck again and again, give
+    // the goal up.
     const bool driving = !close && std::fabs(yaw) < 60.0f;
     const float moved = Engine::Magnitude(pos - lastPosition_);
     stuckFor_ = (driving && moved < 0.01f) ? stuckFor_ + dt : 0.0f;
@@ -124,6 +232,11 @@ void AutoplayBot::EarlyFrame() {
         jumpDown_ = true;
         ++jumps_;
         stuckFor_ = 0;
+        if (++stuckTimes_ >= 3) {
+            stuckTimes_ = 0;
+            onGoalFor_ = giveUpSeconds * 2 + 1;
+            nav_.Clear();
+        }
     }
     lastPosition_ = pos;
 }

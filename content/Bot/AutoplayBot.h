@@ -1,9 +1,16 @@
 #pragma once
 // Plays a level the way a player would: it writes the virtual axes and buttons that the
 // keyboard, gamepad and on-screen controls write, at the start of each frame (after the
-// devices are read, before any Update), so its presses count in the frame they are made. It drives
-// the pig to the nearest living target, turns to face it, strikes when close, jumps when stuck,
-// flies when the jetpack is offered and fires the bazooka when it has one.
+// devices are read, before any Update), so its presses count in the frame they are made.
+// It goes for the nearest living target, else for the nearest breakable or collectable
+// object it has not tried yet, else roams to random reachable points; where the scene has a
+// navigation mesh it follows paths over it. It turns to face its goal, strikes when close,
+// jumps when stuck, flies when the jetpack is offered and fires the bazooka when it has one.
+#include <set>
+#include <string>
+#include <vector>
+
+#include "content/Bot/BotNavigator.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneSystem.h"
 
@@ -20,6 +27,12 @@ public:
     float attackRange = 1.8f;
     float facingToleranceDeg = 20.0f;
     float stuckSeconds = 1.0f;
+    // Objects with these tags are worth a visit (struck when "Destructible", else touched).
+    std::vector<std::string> seekTags{"Destructible"};
+    float seekRadius = 35.0f;    // metres around the pig
+    int strikesPerObject = 3;    // then it moves on, broken or not
+    float giveUpSeconds = 8.0f;  // on one goal
+    float roamRadius = 45.0f;
 
     static constexpr int kOrder = -950;  // after input polling (-1000), before UI routing (-900)
     int Order() const override { return kOrder; }
@@ -29,14 +42,35 @@ public:
     int attacks() const { return attacks_; }
     int jumps() const { return jumps_; }
     float distanceDriven() const { return distance_; }
+    int objectsVisited() const { return static_cast<int>(visited_.size()); }
+    int roamGoals() const { return roamGoals_; }
 
 private:
+    struct Goal {
+        Engine::Vector3 position{0};
+        float reach = 0;                   // strike/touch distance from the pig's centre
+        bool strike = false;               // attack when there
+        Engine::GameObject* object = nullptr;  // a sought object, else null
+        bool valid = false;
+    };
     Quorvale::Game::IDamagable* PickTarget(const Engine::Vector3& from) const;
+    Engine::GameObject* PickObject(const Engine::Vector3& from);
+    Goal ChooseGoal(const Engine::Vector3& pos, float dt);
     void Press(const char* button, bool down);
 
     Engine::Ref<Quorvale::Game::Character> pig_;
+    BotNavigator nav_;
+    Engine::Ref<Engine::GameObject> current_;  // the sought object being worked on
+    std::set<int> visited_;  // instance ids of the objects tried
+    int strikesOnCurrent_ = 0;
+    float onGoalFor_ = 0;
+    float pickCooldown_ = 0;
+    bool roaming_ = false;
+    Engine::Vector3 roamGoal_{0};
+    int roamGoals_ = 0;
     Engine::Vector3 lastPosition_{0};
     float stuckFor_ = 0;
+    int stuckTimes_ = 0;
     float attackHeld_ = 0;
     float attackRest_ = 0;
     int attacks_ = 0;
