@@ -48,8 +48,8 @@ public:
 private:
     struct Goal {
         Engine::Vector3 position{0};
-        float reach = 0;                   // strike/touch distance from the pig's centre
-        bool strike = false;               // attack when there
+        float reach = 0;                       // strike/touch distance from the pig's centre
+        bool strike = false;                   // attack when there
         Engine::GameObject* object = nullptr;  // a sought object, else null
         bool valid = false;
     };
@@ -61,7 +61,7 @@ private:
     Engine::Ref<Quorvale::Game::Character> pig_;
     BotNavigator nav_;
     Engine::Ref<Engine::GameObject> current_;  // the sought object being worked on
-    std::set<int> visited_;  // instance ids of the objects tried
+    std::set<int> visited_;                    // instance ids of the objects tried
     int strikesOnCurrent_ = 0;
     float onGoalFor_ = 0;
     float pickCooldown_ = 0;

@@ -11,7 +11,7 @@ namespace Content {
 
 class BotNavigator {
 public:
-    float cornerReach = 1.6f;   // a corner counts as passed this close (metres)
+    float cornerReach = 1.6f;    // a corner counts as passed this close (metres)
     float replanSeconds = 3.0f;  // paths are refreshed this often while followed
 
     static bool HasMesh();
@@ -28,7 +28,7 @@ public:
     // A point of the mesh reachable from `from`, drawn within `radius` (the run's seeded random
     // numbers); none after a few failed draws.
     static std::optional<Engine::Vector3> RandomReachable(const Engine::Vector3& from,
-                                                         float radius);
+                                                          float radius);
 
 private:
     std::vector<Engine::Vector3> corners_;

@@ -640,7 +640,6 @@ void Builder::Landmarks() {
             part->SetTag("Building");
         }
         go->SetLayer(kObstacleLayer);
-        go->SetTag("Building");
         ++r_.landmarks;
     }
 }

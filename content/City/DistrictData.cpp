@@ -179,7 +179,7 @@ std::optional<DistrictData> DistrictData::Parse(const std::string& text, std::st
         float quay = std::nanf("");
         if (w.is_object() && w.contains("quay") && w["quay"].is_number())
             quay = w["quay"].get<float>();
-        if (!side || !Finite(quay) || std::fabs(quay) > d.half() - 10)
+        if (!side || !Finite(quay) || std::fabs(quay) > d.half() - 2)
             Engine::Log::Warning(who +
                                  ": the water needs a side (north, south, east, west) and "
                                  "a quay inside the district; no water");

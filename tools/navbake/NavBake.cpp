@@ -18,7 +18,8 @@ namespace {
 int Bake(const std::string& outDir, const std::string& name) {
     using namespace Engine;
     std::string error;
-    std::optional<Content::City::DistrictData> data = Content::City::DistrictData::Load(name, error);
+    std::optional<Content::City::DistrictData> data =
+        Content::City::DistrictData::Load(name, error);
     if (!data) {
         std::fprintf(stderr, "navbake: %s: %s\n", name.c_str(), error.c_str());
         return 1;
