@@ -16,7 +16,8 @@ constexpr const char* kVertical = "Vertical";
 constexpr const char* kAttack = "Fire1";
 constexpr const char* kJump = "Jump";
 constexpr float kTapSeconds = 0.1f;
-constexpr float kPickEvery = 0.5f;  // seconds between looks for a new object to visit
+constexpr float kPickEvery = 0.5f;     // seconds between looks for a new object to visit
+constexpr float kTargetEvery = 0.25f;  // seconds between looks for a nearer living target
 
 // Signed angle in degrees from a to b around +Y on the ground plane.
 float SignedYaw(const Engine::Vector3& a, const Engine::Vector3& b) {
@@ -82,7 +83,14 @@ Engine::GameObject* AutoplayBot::PickObject(const Engine::Vector3& from) {
 
 AutoplayBot::Goal AutoplayBot::ChooseGoal(const Engine::Vector3& pos, float dt) {
     Goal g;
-    if (Quorvale::Game::IDamagable* target = PickTarget(pos)) {
+    targetCooldown_ -= dt;
+    if (targetCooldown_ <= 0 || (target_ && target_->IsDead())) {
+        targetCooldown_ = kTargetEvery;
+        target_ = PickTarget(pos);
+    }
+    if (target_ && target_->IsDead())
+        target_ = nullptr;
+    if (Quorvale::Game::IDamagable* target = target_.get()) {
         g.position = target->Position();
         g.reach = attackRange;
         g.strike = true;

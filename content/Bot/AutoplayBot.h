@@ -59,6 +59,9 @@ private:
     void Press(const char* button, bool down);
 
     Engine::Ref<Quorvale::Game::Character> pig_;
+    // The living target, looked for again every few frames (the scan walks every component).
+    Engine::Ref<Quorvale::Game::IDamagable> target_;
+    float targetCooldown_ = 0;
     BotNavigator nav_;
     Engine::Ref<Engine::GameObject> current_;  // the sought object being worked on
     std::set<int> visited_;                    // instance ids of the objects tried
