@@ -34,7 +34,9 @@ std::string Usage() {
            "S]\n"
            "                    [--autoplay] [--seed N] [--screenshot FILE] [--input-script "
            "FILE]\n"
-           "                    [--camera follow|overview]\n";
+           "                    [--camera follow|overview]\n"
+           "                    [--audio-out FILE.wav]\n"
+           "In a window: F11 or Alt+Enter toggles fullscreen, Escape quits.\n";
 }
 
 std::optional<RunOptions> ParseArgs(int argc, char** argv, std::string& error) {
@@ -101,6 +103,9 @@ std::optional<RunOptions> ParseArgs(int argc, char** argv, std::string& error) {
             }
         } else if (a == "--input-script") {
             if (!value(o.inputScript))
+                return std::nullopt;
+        } else if (a == "--audio-out") {
+            if (!value(o.audioOut))
                 return std::nullopt;
         } else {
             error = "unknown flag '" + a + "'";

@@ -17,6 +17,7 @@ struct RunOptions {
     std::string screenshot;
     std::string inputScript;
     std::string camera = "follow";   // "follow" or "overview"
+    std::string audioOut;            // record the game's sound to this WAV instead of playing it
     std::vector<std::string> extra;  // flags handled by other tools (save export, ...)
 };
 

@@ -10,6 +10,7 @@
 #include "content/ContentRegistry.h"
 #include "content/Localization/LocalizationServiceObject.h"
 #include "content/Pig/PigTemplate.h"
+#include "content/Sounds/SceneSound.h"
 #include "game/Game/Player/Character.h"
 #include "game/Localization/LocKey.h"
 
@@ -58,7 +59,7 @@ void Build(Scene& s) {
         return;
     GameObject::Create("ArenaRecorder", &s)->AddComponent<ArenaRecorder>()->pig =
         pig->GetComponent<Quorvale::Game::Character>();
-    AddMainCamera(s, *pig, kCameraOffset);
+    AddSceneSound(s, AddMainCamera(s, *pig, kCameraOffset));
 }
 
 void Register() {

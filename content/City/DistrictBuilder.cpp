@@ -769,10 +769,10 @@ void Builder::Wire() {
     if (!pig)
         return;
     const float h = d_.half();
-    AddMainCamera(s_, *pig, kCameraOffset,
-                  CameraPose{{0, h * 1.35f, -h * 1.55f}, {0, 0, h * 0.1f}});
+    GameObject* camera = AddMainCamera(s_, *pig, kCameraOffset,
+                                       CameraPose{{0, h * 1.35f, -h * 1.55f}, {0, 0, h * 0.1f}});
     if (auto* character = pig->GetComponent<Quorvale::Game::Character>())
-        AddLevelRun(s_, *character);
+        AddLevelRun(s_, *character, camera);
 }
 
 DistrictBuildReport Builder::Run() {

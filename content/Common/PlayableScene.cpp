@@ -3,6 +3,7 @@
 #include "content/Common/PlayerControls.h"
 #include "content/Data/GameDataObject.h"
 #include "content/Pig/PigTemplate.h"
+#include "content/Sounds/SceneSound.h"
 #include "engine/render/Camera.h"
 #include "engine/render/FollowCamera.h"
 #include "engine/render/Light.h"
@@ -12,7 +13,6 @@
 #include "game/Game/Player/Bazooka.h"
 #include "game/Game/Player/Character.h"
 #include "game/Game/Player/PlayerInput.h"
-#include "game/Sound/SoundController.h"
 
 namespace Content {
 
@@ -120,12 +120,11 @@ GameObject* AddMainCamera(Scene& scene, GameObject& pig, const Vector3& offset,
     return cam;
 }
 
-void AddLevelRun(Scene& scene, Quorvale::Game::Character& player) {
+void AddLevelRun(Scene& scene, Quorvale::Game::Character& player, GameObject* camera) {
     EnsureGameData();
     GameObject* hub = GameObject::Create("GameState", &scene);
     hub->AddComponent<Quorvale::Game::GameState>()->player = &player;
-    if (!Templates::Instantiate(ObjectTemplate{"SoundController"}))
-        Log::Error("Scene '" + scene.name() + "': the sound controller template is missing");
+    AddSceneSound(scene, camera);
 }
 
 }  // namespace Content

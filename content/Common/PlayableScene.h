@@ -59,8 +59,9 @@ Engine::GameObject* AddMainCamera(Engine::Scene& scene, Engine::GameObject& pig,
                                   const Engine::Vector3& offset,
                                   const std::optional<CameraPose>& overview = std::nullopt);
 
-// The level run's hub and services: GameState (with the player), the sound controller and
-// the game data holder with the save (created once, kept across scenes).
-void AddLevelRun(Engine::Scene& scene, Quorvale::Game::Character& player);
+// The level run's hub and services: GameState (with the player), the scene's sound (heard
+// from `camera`) and the game data holder with the save (created once, kept across scenes).
+void AddLevelRun(Engine::Scene& scene, Quorvale::Game::Character& player,
+                 Engine::GameObject* camera);
 
 }  // namespace Content
