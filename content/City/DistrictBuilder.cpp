@@ -770,7 +770,8 @@ void Builder::Wire() {
         return;
     const float h = d_.half();
     GameObject* camera = AddMainCamera(s_, *pig, kCameraOffset,
-                                       CameraPose{{0, h * 1.35f, -h * 1.55f}, {0, 0, h * 0.1f}});
+                                       CameraPose{{0, h * 1.35f, -h * 1.55f}, {0, 0, h * 0.1f}},
+                                       Bit(kObstacleLayer));
     if (auto* character = pig->GetComponent<Quorvale::Game::Character>())
         AddLevelRun(s_, *character, camera);
 }

@@ -4,6 +4,7 @@
 #include "content/Data/GameDataObject.h"
 #include "content/Pig/PigTemplate.h"
 #include "content/Sounds/SceneSound.h"
+#include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/render/FollowCamera.h"
 #include "engine/render/Light.h"
@@ -99,7 +100,7 @@ std::optional<CameraMode> CameraModeFromName(const std::string& name) {
 }
 
 GameObject* AddMainCamera(Scene& scene, GameObject& pig, const Vector3& offset,
-                          const std::optional<CameraPose>& overview) {
+                          const std::optional<CameraPose>& overview, std::uint32_t wallLayers) {
     GameObject* cam = GameObject::Create("Main Camera", &scene);
     cam->SetTag("MainCamera");
     auto* camera = cam->AddComponent<Render::Camera>();
@@ -116,6 +117,21 @@ GameObject* AddMainCamera(Scene& scene, GameObject& pig, const Vector3& offset,
     follow->lookOffset = {0, 0.9f, 0};
     follow->positionSmoothing = 5;
     follow->rotationSmoothing = 8;
+    if (wallLayers != 0)
+        follow->keepClear = [wallLayers](const Vector3& lookAt, const Vector3& wanted) {
+            constexpr float kRadius = 0.35f;
+            const Vector3 to = wanted - lookAt;
+            const float length = Magnitude(to);
+            if (length < 1e-3f)
+                return wanted;
+            const Vector3 dir = to / length;
+            for (const RaycastHit& hit : Physics::SphereCastAll(
+                     lookAt, kRadius, dir, length, LayerMask(static_cast<int>(wallLayers)),
+                     QueryTriggerInteraction::Ignore))
+                if (hit.distance > 0)  // a wall the look point already touches is behind it
+                    return lookAt + dir * hit.distance;
+            return wanted;
+        };
     cam->transform()->SetPosition(pig.transform()->position() + offset);
     return cam;
 }

@@ -3,6 +3,7 @@
 // manager; the pig with its input and on-screen controls; the follow camera; and the level
 // run (GameState, the sound controller, the game data with the save). Scene builders call
 // these and add their own layout.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <utility>
@@ -54,10 +55,12 @@ struct CameraPose {
     Engine::Vector3 lookAt{0};
 };
 // The main camera: behind the pig at `offset` (turning with it), or at `overview` when that
-// mode is chosen and the scene gave one.
+// mode is chosen and the scene gave one. With `wallLayers` the follow camera pulls in toward
+// the pig instead of entering colliders on those layers.
 Engine::GameObject* AddMainCamera(Engine::Scene& scene, Engine::GameObject& pig,
                                   const Engine::Vector3& offset,
-                                  const std::optional<CameraPose>& overview = std::nullopt);
+                                  const std::optional<CameraPose>& overview = std::nullopt,
+                                  std::uint32_t wallLayers = 0);
 
 // The level run's hub and services: GameState (with the player), the scene's sound (heard
 // from `camera`) and the game data holder with the save (created once, kept across scenes).

@@ -232,6 +232,28 @@ TEST_P(DistrictScene, NavigationComesFromTheShippedMeshAndCoversTheStreets) {
     EXPECT_FALSE(NavMesh::SamplePosition({inside.x, 0, inside.z}, hit, 1.0f)) << building->name();
 }
 
+TEST_P(DistrictScene, TheCameraPullsInInsteadOfEnteringABuilding) {
+    GameObject* building = GameObject::FindWithTag("Building");
+    ASSERT_NE(building, nullptr);
+    auto* box = building->GetComponent<BoxCollider>();
+    ASSERT_NE(box, nullptr);
+    auto* pig = FindObjectOfType<Quorvale::Game::Character>();
+    ASSERT_NE(pig, nullptr);
+    // The pig backs onto the building's south wall, facing away from it: the camera's place
+    // behind the pig is inside the building.
+    const Vector3 c = building->transform()->position();
+    pig->transform()->SetPosition({c.x, 0.05f, c.z - box->size().z / 2 - 1.2f});
+    pig->transform()->SetRotation(Euler(0, 180, 0));
+    Physics::SyncTransforms();
+    Tick(30);
+    Transform* cam = GameObject::Find("Main Camera")->transform();
+    EXPECT_TRUE(Physics::OverlapSphere(cam->position(), 0.2f,
+                                       LayerMask(static_cast<int>(Bit(kObstacleLayer))))
+                    .empty())
+        << "camera at " << cam->position().x << ", " << cam->position().y << ", "
+        << cam->position().z;
+}
+
 INSTANTIATE_TEST_SUITE_P(Shipped, DistrictScene, ::testing::Values("city", "harbor"));
 
 }  // namespace
