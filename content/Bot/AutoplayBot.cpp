@@ -8,13 +8,11 @@
 #include "engine/physics/Collider.h"
 #include "game/Game/IDamagable.h"
 #include "game/Game/Player/Character.h"
+#include "game/Game/Player/PlayerActions.h"
 
 namespace Content {
 namespace {
-constexpr const char* kHorizontal = "Horizontal";
-constexpr const char* kVertical = "Vertical";
-constexpr const char* kAttack = "Fire1";
-constexpr const char* kJump = "Jump";
+using namespace Quorvale::Game::PlayerActions;
 constexpr float kTapSeconds = 0.1f;
 constexpr float kPickEvery = 0.5f;     // seconds between looks for a new object to visit
 constexpr float kTargetEvery = 0.25f;  // seconds between looks for a nearer living target

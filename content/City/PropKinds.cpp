@@ -3,6 +3,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "content/City/CityLayers.h"
+#include "content/Common/ParticlePresets.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
@@ -235,7 +236,7 @@ void RegisterPropEffectTemplates() {
     for (const PropKind& k : kKinds) {
         const PropKind* kind = &k;
         Templates::Register(k.breakEffect, [kind](GameObject& root) {
-            Render::ParticleSettings burst = Render::ParticlePresets::Explosion();
+            Render::ParticleSettings burst = ParticlePresets::Explosion();
             burst.loop = false;
             burst.rate = 0;
             burst.burst = 24;

@@ -132,6 +132,8 @@ void Build(GameObject& root) {
 
 void RegisterTemplate() {
     RegisterLayers();
+    if (Templates::Has(kTemplate))  // every scene with the pig asks for it
+        return;
     Templates::Register(kTemplate, [](GameObject& root) { Build(root); });
 }
 

@@ -125,9 +125,11 @@ protected:
         if (!d)
             return {};
         data = *d;
-        SceneManager::RegisterScene("village",
-                                    [this](Scene& s) { report = BuildDistrict(s, data); });
-        SceneManager::LoadScene("village");
+        // Scene names are unique for good: every test registers its own.
+        static int count = 0;
+        const std::string scene = "village" + std::to_string(++count);
+        SceneManager::RegisterScene(scene, [this](Scene& s) { report = BuildDistrict(s, data); });
+        SceneManager::LoadScene(scene);
         Tick(1);
         return report;
     }
