@@ -49,7 +49,6 @@ void AppendBuilding(MeshBuilder& b, const BuildingShape& s) {
     const Vector3 base(s.center.x, 0, s.center.y);
     const Color roof = Darker(s.wall, 0.78f);
     const Color baseBand = Darker(s.wall, 0.86f);
-    const Color frame = Darker(s.wall, 0.7f);
     b.Box({w, h, d}, s.wall, At(base + Vector3(0, h * 0.5f, 0)));
     const float storey = std::max(2.5f, s.storey);
     b.Box({w + 0.16f, storey, d + 0.16f}, baseBand, At(base + Vector3(0, storey * 0.5f, 0)));
@@ -85,7 +84,7 @@ void AppendBuilding(MeshBuilder& b, const BuildingShape& s) {
             b.Box({f.n.x != 0 ? 1.1f : bay * 0.86f, 0.08f, f.n.z != 0 ? 1.1f : bay * 0.86f}, aw,
                   At(p + f.n * 0.5f + Vector3(0, 2.55f, 0)) * tilt);
         }
-        // Upper storeys: a row of windows per floor, each in a darker frame.
+        // Upper storeys: a row of windows per floor.
         const int cols = std::max(1, static_cast<int>(f.width / 3.0f));
         const float col = f.width / static_cast<float>(cols);
         for (int fl = 1; fl < floors; ++fl) {
@@ -95,8 +94,7 @@ void AppendBuilding(MeshBuilder& b, const BuildingShape& s) {
             for (int i = 0; i < cols; ++i) {
                 const float x = -f.width * 0.5f + col * (static_cast<float>(i) + 0.5f);
                 const Vector3 p = front + along * x + Vector3(0, y, 0);
-                WallQuad(b, p, f.n, 1.5f, 1.75f, frame);
-                WallQuad(b, p + f.n * 0.02f, f.n, 1.2f, 1.45f, kGlass);
+                WallQuad(b, p, f.n, 1.3f, 1.55f, kGlass);
             }
         }
     }
