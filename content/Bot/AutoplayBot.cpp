@@ -6,7 +6,9 @@
 
 #include "engine/input/InputSystem.h"
 #include "engine/physics/Collider.h"
+#include "game/Game/Destruction/Destructible.h"
 #include "game/Game/IDamagable.h"
+#include "game/Game/Pickups/InterractibleItem.h"
 #include "game/Game/Player/Character.h"
 #include "game/Game/Player/PlayerActions.h"
 
@@ -63,19 +65,32 @@ Quorvale::Game::IDamagable* AutoplayBot::PickTarget(const Engine::Vector3& from)
     return best;
 }
 
+bool AutoplayBot::ObjectDone(Engine::GameObject& obj) const {
+    if (!obj.activeInHierarchy())
+        return true;
+    if (auto* prop = obj.GetComponent<Quorvale::Game::Destructible>())
+        return prop->Destroyed();
+    if (auto* item = obj.GetComponent<Quorvale::Game::InterractibleItem>())
+        return item->Used();
+    return true;
+}
+
 Engine::GameObject* AutoplayBot::PickObject(const Engine::Vector3& from) {
     Engine::GameObject* best = nullptr;
     float bestDist = seekRadius * seekRadius;
-    for (const std::string& tag : seekTags)
-        for (Engine::GameObject* go : Engine::GameObject::FindGameObjectsWithTag(tag)) {
-            if (visited_.count(go->GetInstanceID()))
-                continue;
-            const float dist = Engine::SqrMagnitude(go->transform()->position() - from);
-            if (dist < bestDist) {
-                bestDist = dist;
-                best = go;
-            }
+    auto consider = [&](Engine::GameObject* go) {
+        if (visited_.count(go->GetInstanceID()) || ObjectDone(*go))
+            return;
+        const float dist = Engine::SqrMagnitude(go->transform()->position() - from);
+        if (dist < bestDist) {
+            bestDist = dist;
+            best = go;
         }
+    };
+    for (auto* prop : Engine::FindObjectsOfType<Quorvale::Game::Destructible>())
+        consider(prop->gameObject());
+    for (auto* item : Engine::FindObjectsOfType<Quorvale::Game::InterractibleItem>())
+        consider(item->gameObject());
     return best;
 }
 
@@ -97,9 +112,12 @@ AutoplayBot::Goal AutoplayBot::ChooseGoal(const Engine::Vector3& pos, float dt) 
     }
     // Keep at the object being worked on until it is done with, then look for the next.
     Engine::GameObject* obj = current_.get();
-    if (obj && (!obj->activeInHierarchy() || strikesOnCurrent_ >= strikesPerObject ||
-                onGoalFor_ > giveUpSeconds)) {
-        visited_.insert(obj->GetInstanceID());
+    if (obj &&
+        (ObjectDone(*obj) || strikesOnCurrent_ >= strikesPerObject || onGoalFor_ > giveUpSeconds)) {
+        // Given up on: never again. Done with: a pooled pickup comes back as a new one.
+        if (!ObjectDone(*obj))
+            visited_.insert(obj->GetInstanceID());
+        ++objectsDone_;
         obj = nullptr;
     }
     pickCooldown_ -= dt;
@@ -117,8 +135,9 @@ AutoplayBot::Goal AutoplayBot::ChooseGoal(const Engine::Vector3& pos, float dt) 
         roaming_ = false;
         g.object = obj;
         g.position = obj->transform()->position();
-        const bool strike = obj->CompareTag("Destructible");
-        g.reach = (strike ? attackRange : 0.6f) + HalfFootprint(*obj);
+        // Props are driven into and struck; pickups are driven through.
+        const bool strike = obj->GetComponent<Quorvale::Game::Destructible>() != nullptr;
+        g.reach = (strike ? 0.6f : 0.3f) + HalfFootprint(*obj);
         g.strike = strike;
         g.valid = true;
         return g;

@@ -2,13 +2,12 @@
 // Plays a level the way a player would: it writes the virtual axes and buttons that the
 // keyboard, gamepad and on-screen controls write, at the start of each frame (after the
 // devices are read, before any Update), so its presses count in the frame they are made.
-// It goes for the nearest living target, else for the nearest breakable or collectable
-// object it has not tried yet, else roams to random reachable points; where the scene has a
-// navigation mesh it follows paths over it. It turns to face its goal, strikes when close,
-// jumps when stuck, flies when the jetpack is offered and fires the bazooka when it has one.
+// It goes for the nearest living target, else for the nearest unbroken prop or waiting pickup
+// it has not given up on, else roams to random reachable points; where the scene has a
+// navigation mesh it follows paths over it. Props it drives into and strikes (the pig's
+// destroyer throws them), pickups it drives through. It turns to face its goal, jumps when
+// stuck, flies when the jetpack is offered and fires the bazooka when it has one.
 #include <set>
-#include <string>
-#include <vector>
 
 #include "content/Bot/BotNavigator.h"
 #include "engine/core/Engine.h"
@@ -27,9 +26,7 @@ public:
     float attackRange = 1.8f;
     float facingToleranceDeg = 20.0f;
     float stuckSeconds = 1.0f;
-    // Objects with these tags are worth a visit (struck when "Destructible", else touched).
-    std::vector<std::string> seekTags{"Destructible"};
-    float seekRadius = 35.0f;    // metres around the pig
+    float seekRadius = 35.0f;    // metres around the pig for props and pickups
     int strikesPerObject = 3;    // then it moves on, broken or not
     float giveUpSeconds = 8.0f;  // on one goal
     float roamRadius = 45.0f;
@@ -42,7 +39,7 @@ public:
     int attacks() const { return attacks_; }
     int jumps() const { return jumps_; }
     float distanceDriven() const { return distance_; }
-    int objectsVisited() const { return static_cast<int>(visited_.size()); }
+    int objectsVisited() const { return objectsDone_; }
     int roamGoals() const { return roamGoals_; }
 
 private:
@@ -50,11 +47,12 @@ private:
         Engine::Vector3 position{0};
         float reach = 0;                       // strike/touch distance from the pig's centre
         bool strike = false;                   // attack when there
-        Engine::GameObject* object = nullptr;  // a sought object, else null
+        Engine::GameObject* object = nullptr;  // a prop or pickup, else null
         bool valid = false;
     };
     Quorvale::Game::IDamagable* PickTarget(const Engine::Vector3& from) const;
     Engine::GameObject* PickObject(const Engine::Vector3& from);
+    bool ObjectDone(Engine::GameObject& obj) const;
     Goal ChooseGoal(const Engine::Vector3& pos, float dt);
     void Press(const char* button, bool down);
 
@@ -64,7 +62,8 @@ private:
     float targetCooldown_ = 0;
     BotNavigator nav_;
     Engine::Ref<Engine::GameObject> current_;  // the sought object being worked on
-    std::set<int> visited_;                    // instance ids of the objects tried
+    std::set<int> visited_;                    // instance ids of the objects given up on
+    int objectsDone_ = 0;
     int strikesOnCurrent_ = 0;
     float onGoalFor_ = 0;
     float pickCooldown_ = 0;

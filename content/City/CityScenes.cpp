@@ -10,6 +10,8 @@
 #include "content/RunSummary.h"
 #include "engine/navigation/NavigationWorld.h"
 #include "engine/physics/BoxCollider.h"
+#include "game/Game/Destruction/Destructible.h"
+#include "game/Sound/SoundController.h"
 
 namespace Content::City {
 namespace {
@@ -46,8 +48,17 @@ void AddSummary(nlohmann::json& out) {
         return;
     const DistrictBuildReport& r = LastDistrictReport();
     int standing = 0;
-    for (CityProp* p : FindObjectsOfType<CityProp>())
-        standing += p->gameObject()->activeInHierarchy() ? 1 : 0;
+    for (CityProp* p : FindObjectsOfType<CityProp>()) {
+        auto* d = p->GetComponent<Quorvale::Game::Destructible>();
+        standing += p->gameObject()->activeInHierarchy() && !(d && d->Destroyed()) ? 1 : 0;
+    }
+    nlohmann::json sounds = nlohmann::json::object();
+    int dropped = 0;
+    if (auto* controller = FindObjectOfType<Quorvale::Sound::SoundController>()) {
+        for (const auto& [clip, count] : controller->PlayCounts())
+            sounds[clip] = count;
+        dropped = controller->Dropped();
+    }
     nlohmann::json nav = nullptr;
     if (NavigationWorld* w = scene->GetSystem<NavigationWorld>())
         nav = {{"built", w->isBuilt()},
@@ -55,11 +66,19 @@ void AddSummary(nlohmann::json& out) {
                {"fromShipped", w->lastBuild().fromShipped},
                {"polygons", w->lastBuild().polygons},
                {"ms", w->lastBuild().milliseconds}};
-    out["district"] = {{"name", LastDistrictName()},         {"buildings", r.buildings},
-                       {"landmarks", r.landmarks},           {"props", r.props},
-                       {"propsStanding", standing},          {"laneLoops", r.laneLoops},
-                       {"lanePoints", r.lanePoints},         {"sidewalkLoops", r.sidewalkLoops},
-                       {"sidewalkPoints", r.sidewalkPoints}, {"navigation", nav}};
+    out["district"] = {{"name", LastDistrictName()},
+                       {"buildings", r.buildings},
+                       {"landmarks", r.landmarks},
+                       {"props", r.props},
+                       {"propsStanding", standing},
+                       {"laneLoops", r.laneLoops},
+                       {"lanePoints", r.lanePoints},
+                       {"sidewalkLoops", r.sidewalkLoops},
+                       {"sidewalkPoints", r.sidewalkPoints},
+                       {"pickupSpots", r.pickupSpots},
+                       {"navigation", nav},
+                       {"soundsPlayed", sounds},
+                       {"soundsDropped", dropped}};
 }
 
 void Register() {

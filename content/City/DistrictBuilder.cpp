@@ -9,6 +9,9 @@
 #include "content/City/CityModels.h"
 #include "content/City/PropKinds.h"
 #include "content/Common/PlayableScene.h"
+#include "content/Data/GameDataObject.h"
+#include "content/Pickups/Pickups.h"
+#include "content/Sounds/SceneSound.h"
 #include "engine/core/Resources.h"
 #include "engine/navigation/NavigationWorld.h"
 #include "engine/physics/BoxCollider.h"
@@ -31,6 +34,20 @@ constexpr float kKerbInset = 0.7f;     // props stand this far in from the kerb
 constexpr float kWallHeight = 8.0f;    // invisible edge walls (the jetpack still clears them)
 constexpr float kSidewalkTop = 0.04f;  // visual only: the ground collider stays flat
 const Vector3 kCameraOffset{0, 3.6f, -6.5f};
+
+// Coins, health packs, jetpacks and bazookas coming and going around the pig.
+Pickups::SpawnerTuning SpawnerTuning() {
+    Pickups::SpawnerTuning t;
+    t.kinds = {Pickups::kCoin,       Pickups::kCoin,    Pickups::kCoin,   Pickups::kCoin,
+               Pickups::kCoin,       Pickups::kCoin,    Pickups::kCoin,   Pickups::kHealthPack,
+               Pickups::kHealthPack, Pickups::kJetPack, Pickups::kBazooka};
+    t.maxCount = 14;
+    t.spawnTime = 1.2f;
+    t.spawnMinRadius = 5.0f;
+    t.spawnMaxRadius = 24.0f;
+    t.spawnDestroyRadius = 60.0f;
+    return t;
+}
 
 DistrictBuildReport g_lastReport;
 std::string g_lastName;
@@ -145,6 +162,7 @@ private:
     void StartPoints();
     void Navigation();
     void Wire();
+    void PickupSpots(Quorvale::Game::ItemController& items);
     bool Blocked(const Vector2& p, float margin) const;
     GameObject* Prop(const std::string& kind, const Vector2& at, float yaw);
 
@@ -764,6 +782,8 @@ void Builder::Wire() {
     for (const PropKind& k : PropKinds())
         pools.push_back({k.breakEffect, k.breakEffect, 6});
     AddPoolManager(s_, pools);
+    // The coins pay into the game's money, saved when the game quits.
+    EnsureGameData();
     const StartPointSpec& start = starts_.front();
     GameObject* pig = SpawnPlayer(s_, {start.at.x, 0.05f, start.at.y}, start.yaw);
     if (!pig)
@@ -772,8 +792,30 @@ void Builder::Wire() {
     GameObject* camera = AddMainCamera(s_, *pig, kCameraOffset,
                                        CameraPose{{0, h * 1.35f, -h * 1.55f}, {0, 0, h * 0.1f}},
                                        Bit(kObstacleLayer));
-    if (auto* character = pig->GetComponent<Quorvale::Game::Character>())
-        AddLevelRun(s_, *character, camera);
+    auto* character = pig->GetComponent<Quorvale::Game::Character>();
+    if (!character) {
+        AddSceneSound(s_, camera);
+        return;
+    }
+    LevelRun::LevelRunObjects run = WireLevelRun(
+        s_, *character, camera, LayerMask(static_cast<int>(Bit(kGroundLayer))), SpawnerTuning());
+    if (run.items)
+        PickupSpots(*run.items);
+}
+
+void Builder::PickupSpots(Quorvale::Game::ItemController& items) {
+    const Rect land = Land();
+    for (const PickupSpotSpec& p : d_.pickupSpots) {
+        if (!land.Inset(1).Contains(p.at) || Blocked(p.at, 0.5f)) {
+            Log::Warning("District '" + d_.name + "': pickup spot '" + p.kind + "' at (" +
+                         std::to_string(p.at.x) + ", " + std::to_string(p.at.y) +
+                         ") is off the land or inside a building; skipped");
+            ++r_.skipped;
+            continue;
+        }
+        Pickups::AddPickupSpot(s_, items, PickupPoolOf(p.kind), {p.at.x, 0.05f, p.at.y});
+        ++r_.pickupSpots;
+    }
 }
 
 DistrictBuildReport Builder::Run() {

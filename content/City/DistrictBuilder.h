@@ -19,6 +19,7 @@ struct DistrictBuildReport {
     int laneLoops = 0, lanePoints = 0;
     int sidewalkLoops = 0, sidewalkPoints = 0;
     int startPoints = 0;
+    int pickupSpots = 0;
     int skipped = 0;            // data entries that could not be placed (each logged)
     Engine::Vector4 ground{0};  // the ground collider's extent: min x, min z, max x, max z
 };

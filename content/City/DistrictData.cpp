@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "content/City/PropKinds.h"
+#include "content/Pickups/Pickups.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 
@@ -296,6 +297,18 @@ std::optional<DistrictData> DistrictData::Parse(const std::string& text, std::st
         spec.kind = p["kind"].get<std::string>();
         d.props.push_back(spec);
     }
+    for (const json& p : j.value("pickupSpots", json::array())) {
+        PickupSpotSpec spec;
+        const bool ok = p.is_object() && p.contains("kind") && p["kind"].is_string() &&
+                        PickupPoolOf(p["kind"].get<std::string>()) && p.contains("at") &&
+                        ReadXZ(p["at"], spec.at) && inside(spec.at);
+        if (!ok) {
+            Engine::Log::Warning(who + ": pickup spot " + p.dump() + " is unusable; skipped");
+            continue;
+        }
+        spec.kind = p["kind"].get<std::string>();
+        d.pickupSpots.push_back(spec);
+    }
     for (const json& s : j.value("startPoints", json::array())) {
         StartPointSpec spec;
         const bool ok = s.is_object() && s.contains("at") && ReadXZ(s["at"], spec.at) &&
@@ -310,6 +323,18 @@ std::optional<DistrictData> DistrictData::Parse(const std::string& text, std::st
         d.startPoints.push_back(spec);
     }
     return d;
+}
+
+const char* PickupPoolOf(const std::string& kind) {
+    if (kind == "coin")
+        return Pickups::kCoin;
+    if (kind == "health")
+        return Pickups::kHealthPack;
+    if (kind == "jetpack")
+        return Pickups::kJetPack;
+    if (kind == "bazooka")
+        return Pickups::kBazooka;
+    return nullptr;
 }
 
 std::optional<DistrictData> DistrictData::Load(const std::string& name, std::string& error) {

@@ -30,6 +30,12 @@ struct PropSpec {
     float yaw = 0;
 };
 
+// A fixed place that keeps one pickup waiting, given again a while after it is taken.
+struct PickupSpotSpec {
+    std::string kind;  // "coin", "health", "jetpack", "bazooka"
+    Engine::Vector2 at{0};
+};
+
 struct StartPointSpec {
     std::string name;
     Engine::Vector2 at{0};
@@ -66,6 +72,7 @@ struct DistrictData {
     std::vector<BlockSpec> blocks;  // blocks not listed hold buildings
     std::vector<LandmarkSpec> landmarks;
     std::vector<PropSpec> props;
+    std::vector<PickupSpotSpec> pickupSpots;
     std::vector<StartPointSpec> startPoints;
     std::optional<WaterSpec> water;
 
@@ -89,5 +96,7 @@ struct DistrictData {
 // "#rrggbb" to a colour; false for anything else.
 bool ParseHexColor(const std::string& text, Engine::Color& out);
 bool IsKnownLandmark(const std::string& kind);
+// The pickup pool of a spot's kind ("coin" -> "Coin", ...); null for an unknown kind.
+const char* PickupPoolOf(const std::string& kind);
 
 }  // namespace Content::City

@@ -8,10 +8,12 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "game/Game/Destruction/Destructible.h"
 
 namespace Content::City {
 
 using namespace Engine;
+using Destruction::BreakKind;
 using Render::MeshBuilder;
 using Render::MeshPtr;
 
@@ -168,22 +170,22 @@ MeshPtr KioskModel() {
 
 // clang-format off
 const std::vector<PropKind> kKinds = {
-    // name      collider             kg   break effect     sound          debris
-    {"lamp",    {0.4f, 4.4f, 0.4f},  40,  "Break_lamp",    "propLamp",    kLampGlow,
+    // name      collider             kg   made of   break effect     sound          debris
+    {"lamp",    {0.4f, 4.4f, 0.4f},  40,  BreakKind::Metal, "Break_lamp",    "propLamp",    kLampGlow,
      &Cached<LampModel>, &Cached<LampGlow>, kLampGlow},
-    {"bench",   {1.8f, 0.95f, 0.6f}, 30,  "Break_bench",   "propBench",   kBenchWood,
+    {"bench",   {1.8f, 0.95f, 0.6f}, 30,  BreakKind::Wood, "Break_bench",   "propBench",   kBenchWood,
      &Cached<BenchModel>, nullptr, {}},
-    {"bin",     {0.6f, 1.0f, 0.6f},  10,  "Break_bin",     "propBin",     kBinGreen,
+    {"bin",     {0.6f, 1.0f, 0.6f},  10,  BreakKind::Plastic, "Break_bin",     "propBin",     kBinGreen,
      &Cached<BinModel>, nullptr, {}},
-    {"hydrant", {0.5f, 0.95f, 0.5f}, 60,  "Break_hydrant", "propHydrant", Hex(0x8fc3e8),
+    {"hydrant", {0.5f, 0.95f, 0.5f}, 60,  BreakKind::Metal, "Break_hydrant", "propHydrant", Hex(0x8fc3e8),
      &Cached<HydrantModel>, nullptr, {}},
-    {"fence",   {2.1f, 1.0f, 0.2f},  15,  "Break_fence",   "propFence",   kFenceWhite,
+    {"fence",   {2.1f, 1.0f, 0.2f},  15,  BreakKind::Wood, "Break_fence",   "propFence",   kFenceWhite,
      &Cached<FenceModel>, nullptr, {}},
-    {"box",     {0.9f, 0.9f, 0.9f},  8,   "Break_box",     "propBox",     kCrate,
+    {"box",     {0.9f, 0.9f, 0.9f},  8,   BreakKind::Wood, "Break_box",     "propBox",     kCrate,
      &Cached<BoxModel>, nullptr, {}},
-    {"tree",    {0.6f, 3.0f, 0.6f},  80,  "Break_tree",    "propTree",    kLeavesLight,
+    {"tree",    {0.6f, 3.0f, 0.6f},  80,  BreakKind::Plant, "Break_tree",    "propTree",    kLeavesLight,
      &Cached<TreeModel>, nullptr, {}},
-    {"kiosk",   {2.3f, 2.6f, 2.2f},  150, "Break_kiosk",   "propKiosk",   kStripeRed,
+    {"kiosk",   {2.3f, 2.6f, 2.2f},  150, BreakKind::Glass, "Break_kiosk",   "propKiosk",   kStripeRed,
      &Cached<KioskModel>, nullptr, {}},
 };
 // clang-format on
@@ -228,8 +230,9 @@ GameObject* SpawnProp(Scene& scene, const PropKind& kind, const Vector3& at, flo
 }
 
 void MakeBreakable(GameObject& prop, const PropKind& kind) {
-    (void)kind;
-    prop.SetTag("Destructible");
+    Quorvale::Game::Destructible* d = Destruction::MakeDestructible(prop, kind.breakKind);
+    d->fxName = kind.breakEffect;
+    d->breakSound = kind.sound;
 }
 
 void RegisterPropEffectTemplates() {

@@ -5,18 +5,20 @@
 #include <string>
 #include <vector>
 
+#include "content/Destruction/Destructibles.h"
 #include "engine/core/Engine.h"
 #include "engine/render/Mesh.h"
 
 namespace Content::City {
 
 struct PropKind {
-    const char* name;              // "lamp", "bench", ...
-    Engine::Vector3 colliderSize;  // box collider, base of the prop at its origin
-    float mass;                    // kg, once thrown
-    const char* breakEffect;       // template name of the particle burst
-    const char* sound;             // clip played when it breaks
-    Engine::Color debrisColor;     // the burst's colour
+    const char* name;                  // "lamp", "bench", ...
+    Engine::Vector3 colliderSize;      // box collider, base of the prop at its origin
+    float mass;                        // kg, once thrown
+    Destruction::BreakKind breakKind;  // what it is made of
+    const char* breakEffect;           // template name of the particle burst
+    const char* sound;                 // clip played when it breaks
+    Engine::Color debrisColor;         // the burst's colour
     // The prop's model, built once and shared by every prop of the kind (one draw batch).
     Engine::Render::MeshPtr (*model)();
     // An optional glowing part (lamp heads), shared likewise; null when none.
@@ -31,7 +33,8 @@ const PropKind* FindPropKind(const std::string& name);
 // tag "Destructible", the prop layer, and its breaking behaviour.
 Engine::GameObject* SpawnProp(Engine::Scene& scene, const PropKind& kind, const Engine::Vector3& at,
                               float yaw, const std::string& name);
-// Gives a built prop what makes it breakable (scoring, throwing, the effect and the sound).
+// Gives a built prop what makes it breakable: a Destructible of the kind's material, with the
+// kind's own burst and sound (scoring, throwing and the hit sound come with it).
 void MakeBreakable(Engine::GameObject& prop, const PropKind& kind);
 // The break-effect templates of every kind.
 void RegisterPropEffectTemplates();

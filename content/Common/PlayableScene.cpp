@@ -1,7 +1,6 @@
 #include "content/Common/PlayableScene.h"
 
 #include "content/Common/PlayerControls.h"
-#include "content/Data/GameDataObject.h"
 #include "content/Pig/PigTemplate.h"
 #include "content/Sounds/SceneSound.h"
 #include "engine/physics/Physics.h"
@@ -10,7 +9,6 @@
 #include "engine/render/Light.h"
 #include "engine/render/RenderSettings.h"
 #include "game/Foundation/Pool/ObjectPoolManager.h"
-#include "game/Game/LevelRun/GameState.h"
 #include "game/Game/Player/Bazooka.h"
 #include "game/Game/Player/Character.h"
 #include "game/Game/Player/PlayerInput.h"
@@ -63,6 +61,7 @@ ObjectPoolManager* AddPoolManager(Scene& scene, const std::vector<PoolSpec>& ext
     };
     add(8, "BazookaBullet", "BazookaRocket");
     add(12, "Explosion", "Explosion");
+    LevelRun::AddGameplayPools(*pool->m_poolLibrary);
     for (const PoolSpec& p : extra)
         add(p.size, p.name, p.templateName);
     return pool;
@@ -136,11 +135,14 @@ GameObject* AddMainCamera(Scene& scene, GameObject& pig, const Vector3& offset,
     return cam;
 }
 
-void AddLevelRun(Scene& scene, Quorvale::Game::Character& player, GameObject* camera) {
-    EnsureGameData();
-    GameObject* hub = GameObject::Create("GameState", &scene);
-    hub->AddComponent<Quorvale::Game::GameState>()->player = &player;
+LevelRun::LevelRunObjects WireLevelRun(Scene& scene, Quorvale::Game::Character& player,
+                                       GameObject* camera, LayerMask groundMask,
+                                       const Pickups::SpawnerTuning& tuning) {
+    Render::Camera* view = camera ? camera->GetComponent<Render::Camera>() : nullptr;
+    LevelRun::LevelRunObjects run =
+        LevelRun::AddLevelRun(scene, player, view, groundMask, nullptr, tuning);
     AddSceneSound(scene, camera);
+    return run;
 }
 
 }  // namespace Content

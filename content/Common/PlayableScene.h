@@ -1,7 +1,7 @@
 #pragma once
 // What every playable scene is wired with, in one place: light, sky and fog; the pool
 // manager; the pig with its input and on-screen controls; the follow camera; and the level
-// run (GameState, the sound controller, the game data with the save). Scene builders call
+// run (GameState, HUD, floating texts, pickups, the sound controller). Scene builders call
 // these and add their own layout.
 #include <cstdint>
 #include <optional>
@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "content/LevelRun/LevelRun.h"
 #include "engine/core/Engine.h"
 
 class ObjectPoolManager;
@@ -31,7 +32,8 @@ struct SceneLook {
 };
 void AddLighting(Engine::Scene& scene, const SceneLook& look);
 
-// The scene's pool manager with the bazooka's pools and the given (name, template, size).
+// The scene's pool manager with the bazooka's pools, the level run's (floating texts,
+// pickups, break effects) and the given (name, template, size).
 struct PoolSpec {
     std::string name;
     std::string templateName;
@@ -62,9 +64,11 @@ Engine::GameObject* AddMainCamera(Engine::Scene& scene, Engine::GameObject& pig,
                                   const std::optional<CameraPose>& overview = std::nullopt,
                                   std::uint32_t wallLayers = 0);
 
-// The level run's hub and services: GameState (with the player), the scene's sound (heard
-// from `camera`) and the game data holder with the save (created once, kept across scenes).
-void AddLevelRun(Engine::Scene& scene, Quorvale::Game::Character& player,
-                 Engine::GameObject* camera);
+// The level run around the player: GameState, the HUD, floating texts, the item spawner
+// (pickups stand on `groundMask`) and the tally of the run, plus the scene's sound heard from
+// `camera`. The money the coins pay into is the caller's: a GameData holder made before.
+LevelRun::LevelRunObjects WireLevelRun(Engine::Scene& scene, Quorvale::Game::Character& player,
+                                       Engine::GameObject* camera, Engine::LayerMask groundMask,
+                                       const Pickups::SpawnerTuning& tuning = {});
 
 }  // namespace Content

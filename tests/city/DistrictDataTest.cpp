@@ -76,6 +76,10 @@ TEST(DistrictData, LogsAndSkipsEveryBadEntry) {
                   {{"kind", "bench"}, {"at", "here"}},
                   {{"kind", "bench"}, {"at", {3, 3}}, {"yaw", "north"}}};
     j["startPoints"] = {{{"at", {0, 25}}}, {{"at", {1e9, 0}}}};
+    j["pickupSpots"] = {{{"kind", "jetpack"}, {"at", {3, 3}}},
+                        {{"kind", "rocket"}, {"at", {3, 3}}},
+                        {{"kind", "coin"}, {"at", {1e9, 3}}},
+                        {{"kind", "health"}}};
     j["water"] = {{"side", "up"}, {"quay", 10}};
     LogCapture log;
     std::string error;
@@ -93,11 +97,14 @@ TEST(DistrictData, LogsAndSkipsEveryBadEntry) {
     EXPECT_EQ(d->props.size(), 1u);
     EXPECT_EQ(d->startPoints.size(), 1u);
     EXPECT_EQ(d->startPoints[0].name, "Start0");
+    ASSERT_EQ(d->pickupSpots.size(), 1u);
+    EXPECT_STREQ(PickupPoolOf(d->pickupSpots[0].kind), "JetPack");
     EXPECT_FALSE(d->water);
     for (const char* line :
          {"street along x '\"x\"' is not a number", "street at x = 500", "'roadWidth' must be",
           "palette entry \"pink\"", "palette entry \"#12345g\"", "sidewalk prop \"unicorn\"",
-          "names no block of the grid", "landmark", "prop {", "start point", "the water needs"})
+          "names no block of the grid", "landmark", "prop {", "start point", "pickup spot {",
+          "the water needs"})
         EXPECT_TRUE(log.Contains(line)) << line;
 }
 

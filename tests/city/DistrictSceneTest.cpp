@@ -20,7 +20,9 @@
 #include "game/Data/GameData.h"
 #include "game/Foundation/Utils/PathPointSpawner.h"
 #include "game/Foundation/Utils/Point.h"
+#include "game/Game/Destruction/Destructible.h"
 #include "game/Game/LevelRun/GameState.h"
+#include "game/Game/Pickups/ItemController.h"
 #include "game/Game/Player/Character.h"
 #include "game/Sound/SoundController.h"
 #include "tests/support/TestRuntime.h"
@@ -204,6 +206,57 @@ TEST_P(DistrictScene, TheSceneIsWiredForALevelRun) {
     EXPECT_TRUE(data->moneyData && data->upgradeData && data->levelData && data->saveData);
     EXPECT_NE(GameObject::Find("Main Camera"), nullptr);
     EXPECT_NE(GameObject::Find("Sun"), nullptr);
+    EXPECT_NE(hub->hud.get(), nullptr);
+    EXPECT_NE(hub->itemController.get(), nullptr);
+}
+
+TEST_P(DistrictScene, APropBreaksOnceWithItsOwnBurstAndSound) {
+    auto* hub = Quorvale::Game::GameState::instance();
+    ASSERT_NE(hub, nullptr);
+    std::set<std::string> kindsSeen;
+    for (CityProp* prop : FindObjectsOfType<CityProp>()) {
+        auto* d = prop->GetComponent<Quorvale::Game::Destructible>();
+        ASSERT_NE(d, nullptr) << prop->gameObject()->name();
+        EXPECT_EQ(d->fxName, prop->kind->breakEffect);
+        EXPECT_EQ(d->breakSound, prop->kind->sound);
+        if (!kindsSeen.insert(prop->kind->name).second)
+            continue;
+        // The first of each kind is struck twice: it pays once and sounds its own clip once.
+        auto* sound = Quorvale::Sound::SoundController::Instance();
+        ASSERT_NE(sound, nullptr);
+        const int before = hub->Scores();
+        const auto played = [&] {
+            auto it = sound->PlayCounts().find(prop->kind->sound);
+            return it == sound->PlayCounts().end() ? 0 : it->second;
+        };
+        const int playedBefore = played();
+        d->GetHit(nullptr, 10);
+        Tick(1);
+        const int paid = hub->Scores() - before;
+        EXPECT_GT(paid, 0) << prop->kind->name;
+        EXPECT_TRUE(d->Destroyed());
+        d->GetHit(nullptr, 10);
+        Tick(1);
+        EXPECT_EQ(hub->Scores() - before, paid) << prop->kind->name;
+        EXPECT_EQ(played() - playedBefore, 1) << prop->kind->name;
+    }
+    EXPECT_EQ(kindsSeen.size(), PropKinds().size());
+}
+
+TEST_P(DistrictScene, TheFixedPickupSpotsOfTheDataAreStocked) {
+    ASSERT_FALSE(data.pickupSpots.empty());
+    Tick(3);  // the spawner's first frame, then the spots'
+    auto* items = FindObjectOfType<Quorvale::Game::ItemController>();
+    ASSERT_NE(items, nullptr);
+    for (const PickupSpotSpec& spot : data.pickupSpots) {
+        bool found = false;
+        for (const auto& ref : items->spawnedObjects)
+            if (GameObject* go = ref.get()) {
+                const Vector3 at = go->transform()->position();
+                found |= std::hypot(at.x - spot.at.x, at.z - spot.at.y) < 0.5f;
+            }
+        EXPECT_TRUE(found) << spot.kind << " at " << spot.at.x << ", " << spot.at.y;
+    }
 }
 
 TEST_P(DistrictScene, NavigationComesFromTheShippedMeshAndCoversTheStreets) {
