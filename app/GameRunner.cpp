@@ -12,6 +12,7 @@
 #include "app/RunStats.h"
 #include "app/WindowPreferences.h"
 #include "content/Bot/AutoplayBot.h"
+#include "content/Common/PlayableScene.h"
 #include "content/Levels/LevelSession.h"
 #include "content/RunSummary.h"
 #include "engine/core/Application.h"
@@ -55,7 +56,9 @@ nlohmann::json Summary(const RunOptions& o, const RunStats& stats,
     if (bot)
         out["bot"] = {{"attacks", bot->attacks()},
                       {"jumps", bot->jumps()},
-                      {"distance", bot->distanceDriven()}};
+                      {"distance", bot->distanceDriven()},
+                      {"objectsVisited", bot->objectsVisited()},
+                      {"roamGoals", bot->roamGoals()}};
     Content::WriteSummaries(out);
     return out;
 }
@@ -119,6 +122,8 @@ int RunGame(const RunOptions& o) {
         StopAudio();
         return 1;
     }
+    Content::SetSceneCameraMode(
+        Content::CameraModeFromName(o.camera).value_or(Content::CameraMode::Follow));
     // The player's quality and sound choices hold from the first frame on.
     Quorvale::Menu::Settings::ApplyStoredSettings();
     Engine::SceneManager::LoadScene(scene);

@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "content/Common/PlayableScene.h"
+
 namespace App {
 namespace {
 bool ParseInt(const std::string& s, long lo, long hi, long& out) {
@@ -60,6 +62,7 @@ std::string Usage() {
            "S]\n"
            "                    [--autoplay] [--seed N] [--screenshot FILE] [--input-script "
            "FILE]\n"
+           "                    [--camera follow|overview]\n"
            "                    [--audio-out FILE.wav] [--ads watch|skip|fail]\n"
            "                    [--portal pause@S,resume@S,error@S]\n"
            "In a window: F11 or Alt+Enter toggles fullscreen, Escape quits.\n";
@@ -120,6 +123,13 @@ std::optional<RunOptions> ParseArgs(int argc, char** argv, std::string& error) {
         } else if (a == "--screenshot") {
             if (!value(o.screenshot))
                 return std::nullopt;
+        } else if (a == "--camera") {
+            if (!value(o.camera))
+                return std::nullopt;
+            if (!Content::CameraModeFromName(o.camera)) {
+                error = "--camera needs follow or overview, got '" + o.camera + "'";
+                return std::nullopt;
+            }
         } else if (a == "--input-script") {
             if (!value(o.inputScript))
                 return std::nullopt;

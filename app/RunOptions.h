@@ -16,8 +16,9 @@ struct RunOptions {
     unsigned seed = 12345;
     std::string screenshot;
     std::string inputScript;
-    std::string audioOut;  // record the game's sound to this WAV instead of playing it
-    std::string ads;       // how ads are answered: watch, skip, fail (default: taps)
+    std::string camera = "follow";  // "follow" or "overview"
+    std::string audioOut;           // record the game's sound to this WAV instead of playing it
+    std::string ads;                // how ads are answered: watch, skip, fail (default: taps)
     // Web-portal events at real times, e.g. "pause@1,resume@2.5,error@4".
     struct PortalEvent {
         enum class Kind { Pause, Resume, Error } kind;

@@ -3,9 +3,9 @@
 #include "content/Arena/ArenaSummary.h"
 #include "content/RunSummary.h"
 
-#include "content/Arena/ArenaHud.h"
 #include "content/Arena/ArenaProps.h"
 #include "content/Arena/ArenaRecorder.h"
+#include "content/Common/PlayableScene.h"
 #include "content/ContentRegistry.h"
 #include "content/Destruction/Destructibles.h"
 #include "content/LevelRun/LevelRun.h"
@@ -14,32 +14,15 @@
 #include "content/Pig/PigTemplate.h"
 #include "content/Sounds/SceneSound.h"
 #include "engine/render/Camera.h"
-#include "engine/render/FollowCamera.h"
-#include "engine/render/Light.h"
-#include "engine/render/RenderSettings.h"
 #include "game/Data/GameData.h"
 #include "game/Data/MoneyData.h"
-#include "game/Foundation/Pool/ObjectPoolManager.h"
-#include "game/Game/Player/Bazooka.h"
 #include "game/Game/Player/Character.h"
-#include "game/Game/Player/PlayerInput.h"
 #include "game/Localization/LocKey.h"
 
 namespace Content::Arena {
 namespace {
 
 using namespace Engine;
-
-void Pools(Scene& s) {
-    GameObject* poolGo = GameObject::Create(ObjectPoolManager::kObjectName, &s);
-    auto* pool = poolGo->AddComponent<ObjectPoolManager>();
-    pool->m_poolLibrary = std::make_shared<Hushwell::PoolLibrary>();
-    pool->m_poolLibrary->Nodes().push_back(std::make_shared<Hushwell::PoolLibraryNode>(
-        8, "BazookaBullet", ObjectTemplate{"BazookaRocket"}));
-    pool->m_poolLibrary->Nodes().push_back(
-        std::make_shared<Hushwell::PoolLibraryNode>(12, "Explosion", ObjectTemplate{"Explosion"}));
-    LevelRun::AddGameplayPools(*pool->m_poolLibrary);
-}
 
 // The money the arena's coins pay into: the game's own when it runs, else a fresh purse.
 void Money(Scene& s) {
@@ -48,18 +31,6 @@ void Money(Scene& s) {
     GameObject* go = GameObject::Create("GameData", &s);
     go->AddComponent<Quorvale::Data::GameData>()->moneyData =
         std::make_shared<Quorvale::Data::MoneyData>();
-}
-
-void Lighting(Scene& s) {
-    auto* env = GameObject::Create("Environment", &s)->AddComponent<Render::RenderSettings>();
-    env->environment.fogStart = 45;
-    env->environment.fogEnd = 140;
-    GameObject* sun = GameObject::Create("Sun", &s);
-    sun->transform()->SetRotation(Euler(52, -35, 0));
-    auto* light = sun->AddComponent<Render::Light>();
-    light->intensity = 0.95f;
-    light->shadows = true;
-    light->shadowStrength = 0.7f;
 }
 
 void Yard(Scene& s) {
@@ -113,48 +84,29 @@ Pickups::SpawnerTuning ArenaSpawner() {
     return t;
 }
 
-GameObject* FollowCam(Scene& s, GameObject& pig) {
-    GameObject* cam = GameObject::Create("Main Camera", &s);
-    cam->SetTag("MainCamera");
-    auto* camera = cam->AddComponent<Render::Camera>();
-    camera->fieldOfView = 55;
-    auto* follow = cam->AddComponent<Render::FollowCamera>();
-    follow->target = pig.transform();
-    follow->offset = kCameraOffset;
-    follow->lookOffset = {0, 0.9f, 0};
-    follow->positionSmoothing = 5;
-    follow->rotationSmoothing = 8;
-    cam->transform()->SetPosition(kPigStart + kCameraOffset);
-    return cam;
-}
-
 void Build(Scene& s) {
     EnsureLocalizationService(&s);
     Pig::RegisterLayers();
-    Pools(s);
+    AddPoolManager(s);
     Money(s);
-    Lighting(s);
+    SceneLook look;
+    look.fogStart = 45;
+    look.fogEnd = 140;
+    AddLighting(s, look);
     Yard(s);
 
-    GameObject* pig = Templates::Instantiate(Pig::kTemplate, kPigStart, Quaternion(1, 0, 0, 0));
-    if (!pig) {
-        Log::Error("Arena: the pig template is missing; the arena has no player");
+    GameObject* pig = SpawnPlayer(s, kPigStart, 0);
+    if (!pig)
+        return;
+    auto* character = pig->GetComponent<Quorvale::Game::Character>();
+    GameObject::Create("ArenaRecorder", &s)->AddComponent<ArenaRecorder>()->pig = character;
+    GameObject* cam = AddMainCamera(s, *pig, kCameraOffset);
+    if (!character) {
+        AddSceneSound(s, cam);
         return;
     }
-    pig->SetName("Pig");
-    pig->AddComponent<Quorvale::Game::PlayerInput>();
-    auto* character = pig->GetComponent<Quorvale::Game::Character>();
-    auto* bazooka = pig->GetComponent<Quorvale::Game::Bazooka>();
-    if (character && bazooka)
-        BuildHud(s, *character, *bazooka);
-    GameObject::Create("ArenaRecorder", &s)->AddComponent<ArenaRecorder>()->pig = character;
-    GameObject* cam = FollowCam(s, *pig);
-    AddSceneSound(s, cam);
-    if (!character)
-        return;
     LevelRun::LevelRunObjects run =
-        LevelRun::AddLevelRun(s, *character, cam->GetComponent<Render::Camera>(), 1 << kGroundLayer,
-                              nullptr, ArenaSpawner());
+        WireLevelRun(s, *character, cam, LayerMask(1 << kGroundLayer), ArenaSpawner());
     if (run.items)
         Pads(s, *run.items);
 }

@@ -21,8 +21,8 @@ namespace {
 using namespace Quorvale::Game::PlayerActions;
 constexpr float kTapSeconds = 0.1f;
 constexpr float kReadSeconds = 0.5f;
-constexpr float kSameGoalDistance = 0.5f;  // a goal moved less than this is the same one
-constexpr float kKeepGoalFactor = 0.5f;
+constexpr float kPickEvery = 0.5f;     // seconds between looks for a new object to visit
+constexpr float kTargetEvery = 0.25f;  // seconds between looks for a nearer living target
 
 // Signed angle in degrees from a to b around +Y on the ground plane.
 float SignedYaw(const Engine::Vector3& a, const Engine::Vector3& b) {
@@ -35,25 +35,25 @@ float SignedYaw(const Engine::Vector3& a, const Engine::Vector3& b) {
         d += 360;
     return d;
 }
+
+float Flat(const Engine::Vector3& v) {
+    return Engine::Magnitude(Engine::Vector3(v.x, 0, v.z));
+}
+
+// How far from its centre an object reaches on the ground (half its collider's footprint).
+float HalfFootprint(Engine::GameObject& go) {
+    float r = 0;
+    for (Engine::Collider* c : go.GetComponents<Engine::Collider>()) {
+        const Engine::Vector3 size = c->bounds().size();
+        r = std::max(r, 0.5f * std::max(size.x, size.z));
+    }
+    return r;
+}
 }  // namespace
 
-bool AutoplayBot::PickGoal(const Engine::Vector3& from, Goal& goal) const {
-    float bestScore = std::numeric_limits<float>::max();
-    bool found = false;
-    auto consider = [&](const Engine::Vector3& at, bool strike, float extent) {
-        float score =
-            Engine::SqrMagnitude(at - from) * (strike ? 1.0f : sideGoalWeight * sideGoalWeight);
-        // The goal of the last frame wins a near tie, so two targets side by side do not turn
-        // the pig back and forth between them.
-        if (hasLastGoal_ &&
-            Engine::SqrMagnitude(at - lastGoal_) < kSameGoalDistance * kSameGoalDistance)
-            score *= kKeepGoalFactor;
-        if (score < bestScore) {
-            bestScore = score;
-            goal = Goal{at, strike, extent};
-            found = true;
-        }
-    };
+Quorvale::Game::IDamagable* AutoplayBot::PickTarget(const Engine::Vector3& from) const {
+    Quorvale::Game::IDamagable* best = nullptr;
+    float bestDist = std::numeric_limits<float>::max();
     for (auto* d : Engine::FindObjectsOfType<Quorvale::Game::IDamagable>()) {
         if (d->IsDead())
             continue;
@@ -61,24 +61,114 @@ bool AutoplayBot::PickGoal(const Engine::Vector3& from, Goal& goal) const {
         auto* c = dynamic_cast<Engine::Component*>(d);
         if (c && c->transform()->IsChildOf(pig_->transform()))
             continue;
-        // A big target (a car) is in range once its near side is, not only its middle.
-        float extent = 0;
-        if (c) {
-            if (auto* collider = c->GetComponent<Engine::Collider>();
-                collider && !collider->isTrigger()) {
-                const Engine::Vector3 size = collider->bounds().size();
-                extent = 0.5f * std::min(size.x, size.z);
-            }
+        const float dist = Engine::SqrMagnitude(d->Position() - from);
+        if (dist < bestDist) {
+            bestDist = dist;
+            best = d;
         }
-        consider(d->Position(), true, extent);
     }
-    for (auto* item : Engine::FindObjectsOfType<Quorvale::Game::InterractibleItem>())
-        if (!item->Used())
-            consider(item->transform()->position(), false, 0.0f);
+    return best;
+}
+
+bool AutoplayBot::ObjectDone(Engine::GameObject& obj) const {
+    if (!obj.activeInHierarchy())
+        return true;
+    if (auto* prop = obj.GetComponent<Quorvale::Game::Destructible>())
+        return prop->Destroyed();
+    if (auto* item = obj.GetComponent<Quorvale::Game::InterractibleItem>())
+        return item->Used();
+    return true;
+}
+
+Engine::GameObject* AutoplayBot::PickObject(const Engine::Vector3& from) {
+    Engine::GameObject* best = nullptr;
+    float bestDist = seekRadius * seekRadius;
+    auto consider = [&](Engine::GameObject* go) {
+        if (visited_.count(go->GetInstanceID()) || ObjectDone(*go))
+            return;
+        const float dist = Engine::SqrMagnitude(go->transform()->position() - from);
+        if (dist < bestDist) {
+            bestDist = dist;
+            best = go;
+        }
+    };
     for (auto* prop : Engine::FindObjectsOfType<Quorvale::Game::Destructible>())
-        if (!prop->Destroyed())
-            consider(prop->Position(), false, 0.0f);
-    return found;
+        consider(prop->gameObject());
+    for (auto* item : Engine::FindObjectsOfType<Quorvale::Game::InterractibleItem>())
+        consider(item->gameObject());
+    return best;
+}
+
+AutoplayBot::Goal AutoplayBot::ChooseGoal(const Engine::Vector3& pos, float dt) {
+    Goal g;
+    targetCooldown_ -= dt;
+    if (targetCooldown_ <= 0 || (target_ && target_->IsDead())) {
+        targetCooldown_ = kTargetEvery;
+        target_ = PickTarget(pos);
+    }
+    if (target_ && target_->IsDead())
+        target_ = nullptr;
+    if (Quorvale::Game::IDamagable* target = target_.get()) {
+        g.position = target->Position();
+        // A big target (a car) is in reach once its near side is.
+        auto* c = dynamic_cast<Engine::Component*>(target);
+        g.reach = attackRange + (c ? HalfFootprint(*c->gameObject()) : 0.0f);
+        g.strike = true;
+        g.valid = true;
+        return g;
+    }
+    // Keep at the object being worked on until it is done with, then look for the next.
+    Engine::GameObject* obj = current_.get();
+    if (obj &&
+        (ObjectDone(*obj) || strikesOnCurrent_ >= strikesPerObject || onGoalFor_ > giveUpSeconds)) {
+        // Given up on: never again. Done with: a pooled pickup comes back as a new one.
+        if (!ObjectDone(*obj))
+            visited_.insert(obj->GetInstanceID());
+        ++objectsDone_;
+        obj = nullptr;
+    }
+    pickCooldown_ -= dt;
+    if (!obj && pickCooldown_ <= 0) {
+        pickCooldown_ = kPickEvery;
+        obj = PickObject(pos);
+        if (obj != current_.get()) {
+            strikesOnCurrent_ = 0;
+            onGoalFor_ = 0;
+            nav_.Clear();
+        }
+    }
+    current_ = obj;
+    if (obj) {
+        roaming_ = false;
+        g.object = obj;
+        g.position = obj->transform()->position();
+        // Props are driven into and struck; pickups are driven through.
+        const bool strike = obj->GetComponent<Quorvale::Game::Destructible>() != nullptr;
+        g.reach = (strike ? 0.6f : 0.3f) + HalfFootprint(*obj);
+        g.strike = strike;
+        g.valid = true;
+        return g;
+    }
+    // Nothing to do nearby: roam to a random reachable point of the mesh.
+    if (!BotNavigator::HasMesh())
+        return g;
+    if (!roaming_ || Flat(roamGoal_ - pos) < 2.5f || onGoalFor_ > giveUpSeconds * 2) {
+        if (auto p = BotNavigator::RandomReachable(pos, roamRadius)) {
+            roamGoal_ = *p;
+            roaming_ = true;
+            onGoalFor_ = 0;
+            ++roamGoals_;
+            nav_.SetGoal(pos, roamGoal_);
+        } else {
+            roaming_ = false;
+        }
+    }
+    if (roaming_) {
+        g.position = roamGoal_;
+        g.reach = 1.0f;
+        g.valid = true;
+    }
+    return g;
 }
 
 void AutoplayBot::Press(const char* button, bool down) {
@@ -135,7 +225,6 @@ void AutoplayBot::EarlyFrame() {
     auto* input = Engine::InputSystem::Get();
     if (!input)
         return;
-
     if (!pig_)
         pig_ = Engine::FindObjectOfType<Quorvale::Game::Character>();
     Quorvale::Game::Character* pig = pig_.get();
@@ -163,6 +252,7 @@ void AutoplayBot::EarlyFrame() {
         Press(kJump, false);
         jumpDown_ = false;
     }
+
     if (PlayAlong()) {
         input->State().SetVirtualAxis(kVertical, 0, this);
         input->State().SetVirtualAxis(kHorizontal, 0, this);
@@ -170,43 +260,56 @@ void AutoplayBot::EarlyFrame() {
         return;
     }
 
-    Goal goal;
-    hasLastGoal_ = PickGoal(pos, goal);
-    if (!hasLastGoal_) {
+    const Goal goal = ChooseGoal(pos, dt);
+    if (!goal.valid) {
         input->State().SetVirtualAxis(kVertical, 0, this);
         input->State().SetVirtualAxis(kHorizontal, 0, this);
         lastPosition_ = pos;
         return;
     }
-    lastGoal_ = goal.position;
-    Engine::Vector3 to = goal.position - pos;
+    onGoalFor_ += dt;
+    const float dist = Flat(goal.position - pos);
+    const bool close = dist < goal.reach;
+
+    // Far goals are reached along the mesh; the last metres (and scenes without a mesh) go
+    // straight.
+    Engine::Vector3 aim = goal.position;
+    if (!close && dist > goal.reach + 2.0f && BotNavigator::HasMesh()) {
+        const bool moved = Flat(nav_.goal() - goal.position) > 2.0f;
+        if (moved || !nav_.HasPath() || nav_.Tick(dt))
+            nav_.SetGoal(pos, goal.position);
+        aim = nav_.Steer(pos);
+    }
+    Engine::Vector3 to = aim - pos;
     to.y = 0;
-    const float dist = Engine::Magnitude(to);
     const float yaw = SignedYaw(pig->transform()->forward(), to);
 
     const float turn = Engine::Mathf::Clamp(yaw / 45.0f, -1.0f, 1.0f);
     input->State().SetVirtualAxis(kHorizontal,
                                   std::fabs(yaw) > facingToleranceDeg * 0.5f ? turn : 0.0f, this);
     const bool facing = std::fabs(yaw) < facingToleranceDeg;
-    // Places to drive through are never close enough to stop for.
-    const bool close = goal.strike && dist < attackRange + goal.extent;
     input->State().SetVirtualAxis(kVertical, (!close && std::fabs(yaw) < 60.0f) ? 1.0f : 0.0f,
                                   this);
 
-    // With the bazooka, a rocket at anything in sight (it recharges on its own).
+    // With the bazooka, a rocket at any living target in sight (it recharges on its own).
     Quorvale::Game::Bazooka* bazooka = pig->bazooka.get();
-    if (bazooka && bazooka->bazookaState && !bazooka->bazookaBlock && facing &&
-        dist < bazookaRange) {
+    if (bazooka && bazooka->bazookaState && !bazooka->bazookaBlock && goal.strike && !goal.object &&
+        facing && dist < bazookaRange) {
         bazooka->Fire();
         ++rockets_;
     }
-    if (close && facing && attackHeld_ <= 0 && attackRest_ <= 0) {
+    if (goal.strike && close && facing && attackHeld_ <= 0 && attackRest_ <= 0) {
         Press(kAttack, true);
         attackHeld_ = kTapSeconds;
         ++attacks_;
+        if (goal.object)
+            ++strikesOnCurrent_;
     }
+    if (goal.object && !goal.strike && close)
+        strikesOnCurrent_ = strikesPerObject;  // touched: done with it
 
-    // Driving but not moving: hop over whatever is in the way.
+    // Driving but not moving: hop over whatever is in the way; stuck again and again, give
+    // the goal up.
     const bool driving = !close && std::fabs(yaw) < 60.0f;
     const float moved = Engine::Magnitude(pos - lastPosition_);
     stuckFor_ = (driving && moved < 0.01f) ? stuckFor_ + dt : 0.0f;
@@ -215,6 +318,11 @@ void AutoplayBot::EarlyFrame() {
         jumpDown_ = true;
         ++jumps_;
         stuckFor_ = 0;
+        if (++stuckTimes_ >= 3) {
+            stuckTimes_ = 0;
+            onGoalFor_ = giveUpSeconds * 2 + 1;
+            nav_.Clear();
+        }
     }
     lastPosition_ = pos;
 }

@@ -1,12 +1,16 @@
 #pragma once
 // Plays a level the way a player would: it writes the virtual axes and buttons that the
 // keyboard, gamepad and on-screen controls write, at the start of each frame (after the
-// devices are read, before any Update), so its presses count in the frame they are made. It drives
-// the pig to the nearest living target, turns to face it, strikes when close, jumps when stuck,
-// flies when the jetpack is offered and fires the bazooka when it has one. Pickups and intact
-// props are goals too: it drives through them (the pig's destroyer throws the props). In a
-// level it reads the start messages (closing each after a short look) and follows the
-// tutorial's instructions.
+// devices are read, before any Update), so its presses count in the frame they are made.
+// It goes for the nearest living target, else for the nearest unbroken prop or waiting pickup
+// it has not given up on, else roams to random reachable points; where the scene has a
+// navigation mesh it follows paths over it. Props it drives into and strikes (the pig's
+// destroyer throws them), pickups it drives through. It turns to face its goal, jumps when
+// stuck, flies when the jetpack is offered and fires the bazooka when it has one. In a level
+// it reads the start messages (closing each after a short look) and follows the tutorial.
+#include <set>
+
+#include "content/Bot/BotNavigator.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneSystem.h"
 
@@ -23,9 +27,11 @@ public:
     float attackRange = 1.8f;
     float facingToleranceDeg = 20.0f;
     float stuckSeconds = 1.0f;
+    float seekRadius = 35.0f;    // metres around the pig for props and pickups
+    int strikesPerObject = 3;    // then it moves on, broken or not
+    float giveUpSeconds = 8.0f;  // on one goal
+    float roamRadius = 45.0f;
     float bazookaRange = 14.0f;
-    // Pickups and props count as this much farther than a living target of the same distance.
-    float sideGoalWeight = 1.5f;
 
     static constexpr int kOrder = -950;  // after input polling (-1000), before UI routing (-900)
     int Order() const override { return kOrder; }
@@ -33,34 +39,53 @@ public:
     ~AutoplayBot() override;
 
     int attacks() const { return attacks_; }
-    int jumps() const { return jumps_; }
     int rockets() const { return rockets_; }
+    int jumps() const { return jumps_; }
     float distanceDriven() const { return distance_; }
+    int objectsVisited() const { return objectsDone_; }
+    int roamGoals() const { return roamGoals_; }
 
 private:
     struct Goal {
         Engine::Vector3 position{0};
-        bool strike = false;  // a living target to hit; otherwise a place to drive through
-        float extent = 0;     // half the target's footprint: big ones are in reach sooner
+        float reach = 0;                       // strike/touch distance from the pig's centre
+        bool strike = false;                   // attack when there
+        Engine::GameObject* object = nullptr;  // a prop or pickup, else null
+        bool valid = false;
     };
-    bool PickGoal(const Engine::Vector3& from, Goal& goal) const;
+    Quorvale::Game::IDamagable* PickTarget(const Engine::Vector3& from) const;
+    Engine::GameObject* PickObject(const Engine::Vector3& from);
+    bool ObjectDone(Engine::GameObject& obj) const;
+    Goal ChooseGoal(const Engine::Vector3& pos, float dt);
+    void Press(const char* button, bool down);
     // Closes messages and does what the tutorial asks; true while the game stands still.
     bool PlayAlong();
-    void Press(const char* button, bool down);
 
     Engine::Ref<Quorvale::Game::Character> pig_;
-    Engine::Vector3 lastGoal_{0};
-    bool hasLastGoal_ = false;
+    // The living target, looked for again every few frames (the scan walks every component).
+    Engine::Ref<Quorvale::Game::IDamagable> target_;
+    float targetCooldown_ = 0;
+    BotNavigator nav_;
+    Engine::Ref<Engine::GameObject> current_;  // the sought object being worked on
+    std::set<int> visited_;                    // instance ids of the objects given up on
+    int objectsDone_ = 0;
+    int strikesOnCurrent_ = 0;
+    float onGoalFor_ = 0;
+    float pickCooldown_ = 0;
+    bool roaming_ = false;
+    Engine::Vector3 roamGoal_{0};
+    int roamGoals_ = 0;
     Engine::Vector3 lastPosition_{0};
     float stuckFor_ = 0;
+    int stuckTimes_ = 0;
     float attackHeld_ = 0;
     float attackRest_ = 0;
     int attacks_ = 0;
-    int jumps_ = 0;
     int rockets_ = 0;
+    float readFor_ = 0;
+    int jumps_ = 0;
     float distance_ = 0;
     bool jumpDown_ = false;
-    float readFor_ = 0;  // real seconds the current message has been up
 };
 
 }  // namespace Content

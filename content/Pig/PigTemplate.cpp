@@ -135,6 +135,8 @@ void Build(GameObject& root) {
 
 void RegisterTemplate() {
     RegisterLayers();
+    if (Templates::Has(kTemplate))  // every scene with the pig asks for it
+        return;
     Templates::Register(kTemplate, [](GameObject& root) { Build(root); });
 }
 

@@ -35,7 +35,7 @@ inline constexpr WeaponZone kWeapons[] = {
 void RegisterLayers();
 // Builds the pig below root (called inside a build scope, as templates are).
 void Build(Engine::GameObject& root);
-// Registers the template "Pig".
+// Registers the template "Pig" (once; later calls do nothing).
 void RegisterTemplate();
 
 }  // namespace Content::Pig

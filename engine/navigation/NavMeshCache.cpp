@@ -251,7 +251,11 @@ bool NavMeshCache::Deserialize(const std::string& bytes, std::uint64_t key, NavM
 }
 
 NavCacheResult NavMeshCache::Load(std::uint64_t key, NavMeshData& out) {
-    const std::string path = PathFor(key);
+    return LoadFile(PathFor(key), key, out);
+}
+
+NavCacheResult NavMeshCache::LoadFile(const std::string& path, std::uint64_t key,
+                                      NavMeshData& out) {
     std::error_code ec;
     if (path.empty() || !std::filesystem::exists(path, ec))
         return NavCacheResult::Miss;
@@ -261,7 +265,7 @@ NavCacheResult NavMeshCache::Load(std::uint64_t key, NavMeshData& out) {
         why = "unreadable";
     else if (Deserialize(bytes, key, out, &why))
         return NavCacheResult::Hit;
-    Log::Warning("Navigation: cached mesh " + path + " is stale (" + why + "); rebuilding");
+    Log::Warning("Navigation: mesh file " + path + " is stale (" + why + "); not used");
     out = NavMeshData{};
     return NavCacheResult::Stale;
 }

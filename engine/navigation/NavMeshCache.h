@@ -23,6 +23,9 @@ public:
     static std::string PathFor(std::uint64_t key);
 
     static NavCacheResult Load(std::uint64_t key, NavMeshData& out);
+    // An entry at any path (a mesh shipped with the content): Miss when there is no file,
+    // Stale (logged) when it was made for another key or is damaged.
+    static NavCacheResult LoadFile(const std::string& path, std::uint64_t key, NavMeshData& out);
     static bool Store(std::uint64_t key, const NavMeshData& data);
 
     // The on-disk form; exposed for tests and tools.

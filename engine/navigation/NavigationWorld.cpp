@@ -155,6 +155,17 @@ bool NavigationWorld::Build(const NavMeshInput& input) {
             }
         }
     }
+    if (!loaded && !shippedPath_.empty()) {
+        NavMeshData shipped;
+        if (NavMeshCache::LoadFile(shippedPath_, rep.key, shipped) == NavCacheResult::Hit) {
+            loaded = Load(std::move(shipped));
+            rep.fromCache = loaded;
+            rep.fromShipped = loaded;
+            if (!loaded)
+                Log::Warning("Navigation: the shipped mesh " + shippedPath_ +
+                             " was refused by Detour; building");
+        }
+    }
     if (!loaded) {
         data = NavMeshData{};
         if (!NavMeshBuilder::Build(clean, s, data, &rep.error, &rep.stats)) {
@@ -179,6 +190,10 @@ bool NavigationWorld::Build(const NavMeshInput& input) {
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
     report_ = rep;
     return true;
+}
+
+std::string NavigationWorld::SerializedMesh() const {
+    return mesh_ ? NavMeshCache::Serialize(report_.key, data_) : std::string();
 }
 
 void NavigationWorld::Clear() {

@@ -34,6 +34,7 @@ class Scene;
 struct NavBuildReport {
     bool ok = false;
     bool fromCache = false;
+    bool fromShipped = false;  // loaded from the mesh file shipped with the content
     NavCacheResult cache = NavCacheResult::Miss;  // meaningful when the cache was used
     bool cacheUsed = false;
     std::uint64_t key = 0;
@@ -66,6 +67,12 @@ public:
     const NavMeshBuildSettings& settings() const { return settings_; }
     void SetSettings(const NavMeshBuildSettings& s) { settings_ = s; }
     void SetGeometrySource(GeometrySource source) { source_ = std::move(source); }
+    // A mesh baked ahead of time (shipped with the content): used when the cache has no
+    // entry and the file was baked from the same geometry and settings, so a fresh install
+    // does not build on its first load.
+    void SetShippedMesh(std::string path) { shippedPath_ = std::move(path); }
+    // The built or loaded mesh in the cache's file form (what a bake ships).
+    std::string SerializedMesh() const;
 
     bool Build();                           // from the geometry source
     bool Build(const NavMeshInput& input);  // from a triangle soup
@@ -102,6 +109,7 @@ private:
 
     NavMeshBuildSettings settings_;
     GeometrySource source_;
+    std::string shippedPath_;
     bool buildRequested_ = false;
     NavBuildReport report_;
 

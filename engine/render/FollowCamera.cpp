@@ -17,7 +17,8 @@ Vector3 FollowCamera::DesiredPosition() const {
         if (SqrMagnitude(fwd) > 1e-8f)
             off = LookRotation(Normalized(fwd)) * offset;
     }
-    return t->position() + off;
+    const Vector3 wanted = t->position() + off;
+    return keepClear ? keepClear(t->position() + lookOffset, wanted) : wanted;
 }
 
 Quaternion FollowCamera::LookRotationAt(const Vector3& from) const {
@@ -47,7 +48,10 @@ void FollowCamera::LateUpdate() {
     // Frame-rate independent exponential smoothing.
     auto blend = [dt](float rate) { return rate > 0 ? 1.0f - std::exp(-rate * dt) : 1.0f; };
     Transform* self = transform();
-    const Vector3 p = glm::mix(self->position(), DesiredPosition(), blend(positionSmoothing));
+    Vector3 p = glm::mix(self->position(), DesiredPosition(), blend(positionSmoothing));
+    // Smoothing must not carry the camera through a wall on its way.
+    if (keepClear)
+        p = keepClear(target->position() + lookOffset, p);
     const Quaternion r = glm::slerp(self->rotation(), LookRotationAt(p), blend(rotationSmoothing));
     self->SetPositionAndRotation(p, glm::normalize(r));
 }

@@ -55,6 +55,15 @@ Menu::Customization::CustomizationData* CustomizationSaveData::Data() const {
     return game->customiztionData.get();
 }
 
+bool CustomizationSaveData::HasCatalogue() const {
+    const GameData* game = GameData::Instance();
+    if (game == nullptr || !game->customiztionData) {
+        return false;
+    }
+    const auto& d = *game->customiztionData;
+    return !d.skins.empty() || !d.armor.empty() || !d.weapons.empty() || !d.helmets.empty();
+}
+
 void CustomizationSaveData::Save() {
     auto* data = Data();
     if (data == nullptr) {

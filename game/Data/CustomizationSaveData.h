@@ -20,6 +20,7 @@ public:
     void Load() override;
     // The first skin, armor, weapon and helmet owned and worn, nothing else.
     void LoadDefault() override;
+    bool HasCatalogue() const override;
 
     // Stores the four indexes in the record (note the order of the arguments).
     void SaveCustomizationIndexes(int skin, int armor, int helmet, int weapon);

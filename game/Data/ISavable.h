@@ -12,6 +12,9 @@ public:
     virtual void Load() = 0;
     // Puts the data asset into the state of a new player.
     virtual void LoadDefault() = 0;
+    // False when the record's catalogue is missing or empty in this run (a scene started
+    // without it): saving would write nothing over what the file holds.
+    virtual bool HasCatalogue() const { return true; }
 };
 
 }  // namespace Quorvale::Data

@@ -14,6 +14,11 @@ MoneyData* MoneySaveData::Data() const {
     return game->moneyData.get();
 }
 
+bool MoneySaveData::HasCatalogue() const {
+    const GameData* game = GameData::Instance();
+    return game != nullptr && game->moneyData != nullptr;
+}
+
 void MoneySaveData::Save() {
     if (auto* data = Data()) {
         gold = data->money;

@@ -14,6 +14,7 @@ public:
     void Save() override;
     void Load() override;         // money = gold, then MoneyChanged
     void LoadDefault() override;  // money = 0, then MoneyChanged
+    bool HasCatalogue() const override;
 
     MoneyData* Data() const;
 

@@ -55,8 +55,15 @@ void SaveData::Save() {
         }
     }
     SaveFileFormat::Records records = GetISavableData();
-    for (auto& record : records) {
-        record->Save();
+    std::vector<std::size_t> keptFromFile;
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        if (records[i]->HasCatalogue()) {
+            records[i]->Save();
+        } else if (i < fileRecords_.size() && fileRecords_[i] != nullptr) {
+            // Written as loaded: an empty list here would wipe the saved progress.
+            std::swap(records[i], fileRecords_[i]);
+            keptFromFile.push_back(i);
+        }
     }
     const std::string path = FullPath();
     if (path.empty()) {
@@ -65,6 +72,14 @@ void SaveData::Save() {
     }
     Engine::Log::Info("<b>File saved at: </b>" + path);
     Engine::Serialization::WriteResult encoded = SaveFileFormat::Encode(records);
+    for (std::size_t i : keptFromFile) {
+        std::swap(records[i], fileRecords_[i]);
+        static constexpr const char* kRecordNames[] = {"upgrade", "customization", "level",
+                                                       "money"};
+        Engine::Log::Info(std::string("Save file: the ") +
+                          (i < std::size(kRecordNames) ? kRecordNames[i] : "unknown") +
+                          " record has no catalogue in this run; kept as the file had it");
+    }
     if (!encoded.ok()) {
         Engine::Log::Error("Save file not written: " + encoded.error);
         return;
@@ -81,6 +96,7 @@ void SaveData::Load() {
 }
 
 SaveData::LoadOutcome SaveData::LoadFile() {
+    fileRecords_.clear();
     const std::string path = FullPath();
     if (path.empty()) {
         Engine::Log::Error(
@@ -136,11 +152,15 @@ SaveData::LoadOutcome SaveData::LoadFile() {
     SaveFileFormat::Records defaults = GetISavableData();
     for (std::size_t i = 0; i < defaults.size(); ++i) {
         if (i < decoded.records.size() && decoded.records[i] != nullptr) {
-            decoded.records[i]->Load();
+            // Without its catalogue a record has nothing to load into; it is kept as read.
+            if (decoded.records[i]->HasCatalogue()) {
+                decoded.records[i]->Load();
+            }
         } else {
             defaults[i]->LoadDefault();
         }
     }
+    fileRecords_ = std::move(decoded.records);
     if (protectFile_) {
         return LoadOutcome::Unreadable;
     }
@@ -164,6 +184,7 @@ void SaveData::ClearData() {
         Engine::Log::Error("Save file could not be deleted: " + ec.message());
     } else {
         protectFile_ = false;
+        fileRecords_.clear();
     }
     Engine::Preferences::DeleteAll();
     if (Engine::Runtime::HasCurrent()) {

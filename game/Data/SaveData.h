@@ -16,6 +16,10 @@
 //   file), or a damaged one that cannot be moved aside, is left untouched: the game runs on
 //   first-start values, says so in the log, and writes nothing over it. Each later save first
 //   tries to read it again; once that succeeds the file's progress wins.
+//
+// Saving never loses progress either: a record whose catalogue is missing or empty in this
+// run (a scene started without the level or customization catalogue) is written as the file
+// had it when it was loaded, not as an empty list.
 #include <string>
 
 #include "engine/core/Component.h"
@@ -52,6 +56,8 @@ private:
     static bool KeepDamagedFile(const std::string& path);
 
     bool protectFile_ = false;
+    // The records as the file held them at the last load (null slots for those it lacked).
+    SaveFileFormat::Records fileRecords_;
 };
 
 }  // namespace Quorvale::Data

@@ -17,6 +17,11 @@ Menu::Upgrades::UpgradeData* UpgradeSaveData::Data() const {
     return game->upgradeData.get();
 }
 
+bool UpgradeSaveData::HasCatalogue() const {
+    const GameData* game = GameData::Instance();
+    return game != nullptr && game->upgradeData && game->upgradeData->Count() > 0;
+}
+
 void UpgradeSaveData::Save() {
     auto* data = Data();
     if (data == nullptr) {

@@ -17,6 +17,7 @@ public:
     // 0..maxUpgradeLevel are clamped into it.
     void Load() override;
     void LoadDefault() override;
+    bool HasCatalogue() const override;
 
     // The catalogue, through GameData; null when there is none.
     Menu::Upgrades::UpgradeData* Data() const;

@@ -40,8 +40,10 @@ void SoundController::Play(const std::string& sound, float volume, float pitch) 
             break;
         }
     }
-    if (!voice)
+    if (!voice) {
+        ++dropped_;
         return;
+    }
     auto it = soundDictionary.find(sound);
     if (it == soundDictionary.end()) {
         if (reportedMissing_.insert(sound).second)
@@ -50,6 +52,7 @@ void SoundController::Play(const std::string& sound, float volume, float pitch) 
     }
     voice->pitch = pitch;
     voice->PlayOneShot(it->second, volume);
+    ++playCounts_[sound];
 }
 
 }  // namespace Quorvale::Sound

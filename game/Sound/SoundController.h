@@ -32,11 +32,16 @@ public:
     // Plays the clip named `sound` once on the first idle voice, `volume` scaling its level
     // and `pitch` its speed (1 = unchanged).
     void Play(const std::string& sound, float volume, float pitch);
+    // How often each clip was started, and how many requests found every voice busy.
+    const std::map<std::string, int>& PlayCounts() const { return playCounts_; }
+    int Dropped() const { return dropped_; }
 
 private:
     static inline Engine::Ref<SoundController> instance_;
     static inline bool reportedNone_ = false;
     std::set<std::string> reportedMissing_;
+    std::map<std::string, int> playCounts_;
+    int dropped_ = 0;
 };
 
 }  // namespace Quorvale::Sound

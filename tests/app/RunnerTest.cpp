@@ -43,6 +43,10 @@ TEST(RunOptionsTest, ParsesTheRunnerFlags) {
     EXPECT_EQ(o->screenshot, "a.png");
     EXPECT_EQ(o->inputScript, "s.txt");
     EXPECT_EQ(o->audioOut, "run.wav");
+    EXPECT_EQ(o->camera, "follow");
+    auto overview = Parse({"--camera", "overview"}, error);
+    ASSERT_TRUE(overview) << error;
+    EXPECT_EQ(overview->camera, "overview");
     auto defaults = Parse({}, error);
     ASSERT_TRUE(defaults);
     EXPECT_FALSE(defaults->headless);
@@ -64,6 +68,7 @@ TEST(RunOptionsTest, RejectsBadFlagsWithAReason) {
         {{"--seconds", "nan"}, "--seconds needs a non-negative number"},
         {{"--seed", "99999999999"}, "--seed needs a whole number"},
         {{"--level", "1x"}, "--level needs a whole number"},
+        {{"--camera", "sideways"}, "--camera needs follow or overview"},
     };
     for (const auto& c : cases) {
         std::string error;
@@ -152,6 +157,26 @@ TEST_F(RunnerTest, LevelRunsWinPayAndSaveTheProgress) {
         EXPECT_EQ(levels->completedLevels.at(3), 0);
         EXPECT_EQ(levels->openedLevels.at(4), 0);
     }
+}
+
+TEST_F(RunnerTest, CityRunsWithTheSameSeedGiveTheSameSummary) {
+    nlohmann::json a, b;
+    ASSERT_EQ(
+        Run({"--headless", "--scene", "city", "--autoplay", "--seconds", "8", "--seed", "3"}, a),
+        0);
+    ASSERT_EQ(
+        Run({"--headless", "--scene", "city", "--autoplay", "--seconds", "8", "--seed", "3"}, b),
+        0);
+    ASSERT_TRUE(a.contains("district"));
+    EXPECT_GE(a["district"]["props"].get<int>(), 200);
+    EXPECT_GT(a["bot"]["distance"].get<float>(), 10.0f);
+    // Everything but the wall-clock timings repeats.
+    for (auto* s : {&a, &b}) {
+        s->erase("ms_per_frame_median");
+        s->erase("ms_per_frame_worst");
+        (*s)["district"]["navigation"].erase("ms");
+    }
+    EXPECT_EQ(a.dump(), b.dump());
 }
 
 TEST_F(RunnerTest, ARecordingThatCannotStartFailsTheRun) {

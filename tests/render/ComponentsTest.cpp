@@ -243,6 +243,29 @@ TEST_F(RenderComponents, FollowCameraSnapsAtStartThenSmoothlyConverges) {
     EXPECT_NEAR(camGo->transform()->position().z, 0, 1e-3f);
 }
 
+TEST_F(RenderComponents, FollowCameraKeepsClearOfWallsAtTheSnapAndWhileSmoothing) {
+    auto* target = GameObject::Create("Pig");
+    auto* camGo = GameObject::Create("Cam");
+    auto* follow = camGo->AddComponent<FollowCamera>();
+    follow->target = target->transform();
+    follow->offset = {0, 5, -8};
+    // A wall at z = -3 behind the target: nothing may stand beyond it.
+    Vector3 lastLook{0};
+    follow->keepClear = [&lastLook](const Vector3& look, const Vector3& wanted) {
+        lastLook = look;
+        return Vector3(wanted.x, wanted.y, std::max(wanted.z, -3.0f));
+    };
+    Frame();
+    EXPECT_NEAR(camGo->transform()->position().z, -3.0f, 1e-4f);
+    EXPECT_NEAR(glm::distance(lastLook, Vector3(0, 1, 0)), 0, 1e-4f);  // from the look point
+    // Swinging round from the far side, the smoothed path never passes the wall either.
+    camGo->transform()->SetPosition({0, 5, 8});
+    for (int i = 0; i < 60; ++i) {
+        Frame();
+        EXPECT_GE(camGo->transform()->position().z, -3.0f - 1e-4f);
+    }
+}
+
 TEST_F(RenderComponents, FollowCameraSmoothingDoesNotDependOnFrameRate) {
     auto run = [&](float dt, int steps) {
         auto* target = GameObject::Create("T");

@@ -542,3 +542,59 @@ TEST_F(SaveDataTest, ClearDataDeletesFileAndPreferencesAndLoadsDefaults) {
 }
 
 }  // namespace
+
+// A scene started without the level or customization catalogue (a city run straight from the
+// command line) loads the save, earns coins and saves on quit: the money is written, and the
+// records of the missing catalogues keep what the file held, whether the catalogue is empty
+// or not there at all.
+TEST_F(SaveDataTest, ARunWithoutLevelOrItemCataloguesKeepsTheSavedProgress) {
+    for (const bool absent : {false, true}) {
+        SCOPED_TRACE(absent ? "catalogues null" : "catalogues empty");
+        std::filesystem::remove(SavePath());
+        MakeGameData();
+        AddSaveData();
+        auto& lv = game->levelData->levels;
+        lv[1]->opened = lv[2]->opened = true;
+        lv[0]->completed = lv[1]->completed = true;
+        game->customiztionData->skins[2].bought = true;
+        game->customiztionData->skinCurrentIndex = 2;
+        game->moneyData->SetMoney(100);
+        saveData->Save();
+        const auto full = game->levelData;
+        const auto items = game->customiztionData;
+
+        // The run: no catalogues, the file loaded as the holder wakes, coins collected.
+        game->levelData = absent ? nullptr : std::make_shared<Levels::LevelData>();
+        game->customiztionData =
+            absent ? nullptr : std::make_shared<Quorvale::Menu::Customization::CustomizationData>();
+        saveData->Load();
+        EXPECT_EQ(game->moneyData->Money(), 100);
+        game->moneyData->SetMoney(game->moneyData->Money() + 25);
+        Engine::LogCapture log;
+        saveData->Save();
+        EXPECT_TRUE(log.Contains("level record has no catalogue in this run"));
+
+        auto decoded = SaveFileFormat::Decode(SaveTest::ReadBytes(SavePath()));
+        ASSERT_TRUE(decoded.complete()) << decoded.Describe();
+        auto& levels = dynamic_cast<LevelSaveData&>(*decoded.records[2]);
+        EXPECT_EQ(levels.completedLevels, (std::vector<std::uint8_t>{1, 1, 0, 0, 0}));
+        EXPECT_EQ(levels.openedLevels, (std::vector<std::uint8_t>{1, 1, 1, 0, 0}));
+        auto& custom = dynamic_cast<CustomizationSaveData&>(*decoded.records[1]);
+        EXPECT_EQ(custom.boughtSkins, (std::vector<std::uint8_t>{1, 0, 1}));
+        EXPECT_EQ(custom.skinCurrentIndex, 2);
+        EXPECT_EQ(dynamic_cast<MoneySaveData&>(*decoded.records[3]).gold, 125);
+
+        // A later save in the same run still keeps them; the next full game gets them back.
+        saveData->Save();
+        game->levelData = full;
+        game->customiztionData = items;
+        for (auto& level : lv)
+            level->completed = false;
+        saveData->Load();
+        EXPECT_TRUE(lv[0]->completed && lv[1]->completed && !lv[2]->completed);
+        EXPECT_TRUE(lv[2]->opened);
+        EXPECT_TRUE(items->skins[2].bought);
+        EXPECT_EQ(game->moneyData->Money(), 125);
+        Engine::Object::DestroyImmediate(holder);
+    }
+}

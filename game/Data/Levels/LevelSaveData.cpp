@@ -27,6 +27,11 @@ LevelData* LevelSaveData::Data() const {
     return game->levelData.get();
 }
 
+bool LevelSaveData::HasCatalogue() const {
+    const GameData* game = GameData::Instance();
+    return game != nullptr && game->levelData && game->levelData->Count() > 0;
+}
+
 void LevelSaveData::Save() {
     auto* data = Data();
     if (data == nullptr) {

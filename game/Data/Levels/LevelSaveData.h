@@ -19,6 +19,7 @@ public:
     // Nothing opened or completed except level 0 opened; a development build opens and
     // completes every level.
     void LoadDefault() override;
+    bool HasCatalogue() const override;
 
     LevelData* Data() const;
 

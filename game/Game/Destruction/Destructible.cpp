@@ -4,6 +4,7 @@
 #include "game/Foundation/Pool/ObjectPoolManager.h"
 #include "game/Game/Destruction/HitFeedback.h"
 #include "game/Game/LevelRun/GameState.h"
+#include "game/Sound/SoundController.h"
 
 namespace Quorvale::Game {
 
@@ -35,6 +36,9 @@ void Destructible::Interract(const Engine::Vector3& destroyerPosition, float for
         if (GameState* hub = GameState::instance())
             hub->AddScores(kScore);
         ShowPoints(popup, at, kScore);
+        if (!breakSound.empty())
+            if (auto* sound = Sound::SoundController::Instance())
+                sound->Play(breakSound, 1.0f, Engine::Random::Range(0.9f, 1.1f));
         if (!fxName.empty()) {
             Engine::GameObject* fx = nullptr;
             try {

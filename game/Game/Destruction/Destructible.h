@@ -26,6 +26,9 @@ public:
 
     // Designer-set: pool name of the effect left where the prop breaks ("" for none).
     std::string fxName;
+    // Designer-set: a clip of the prop's own played when it breaks, over the hit sound ("" for
+    // none).
+    std::string breakSound;
     // Designer-set: spin given with every throw (impulse torque per unit of force), so
     // thrown props tumble; 0 throws them without spin.
     float tumble = 0.0f;

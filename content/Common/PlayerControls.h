@@ -1,5 +1,5 @@
 #pragma once
-// The arena's on-screen controls: the joystick on a touch area over the left half of the
+// The player's on-screen controls: the joystick on a touch area over the left half of the
 // screen, the attack, jump and fly buttons (fly shows only while the jetpack is available),
 // the bazooka's fire button, and the jetpack and bazooka countdowns at the top.
 #include "engine/core/Engine.h"
@@ -9,11 +9,11 @@ class Character;
 class Bazooka;
 }  // namespace Quorvale::Game
 
-namespace Content::Arena {
+namespace Content {
 
 // Builds the canvas in the scene and hands the character and the bazooka their button and
 // timer references (before they wake up).
-void BuildHud(Engine::Scene& scene, Quorvale::Game::Character& pig,
-              Quorvale::Game::Bazooka& bazooka);
+void BuildPlayerControls(Engine::Scene& scene, Quorvale::Game::Character& pig,
+                         Quorvale::Game::Bazooka& bazooka);
 
-}  // namespace Content::Arena
+}  // namespace Content

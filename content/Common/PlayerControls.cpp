@@ -1,4 +1,4 @@
-#include "content/Arena/ArenaHud.h"
+#include "content/Common/PlayerControls.h"
 
 #include "content/Common/OnScreenControls.h"
 #include "content/Common/UiSprites.h"
@@ -9,7 +9,7 @@
 #include "game/Game/Player/Bazooka.h"
 #include "game/Game/Player/Character.h"
 
-namespace Content::Arena {
+namespace Content {
 namespace {
 
 using namespace Engine;
@@ -37,7 +37,8 @@ Text* Timer(GameObject* canvas, const std::string& name, Vector2 position, Color
 
 }  // namespace
 
-void BuildHud(Scene& scene, Quorvale::Game::Character& pig, Quorvale::Game::Bazooka& bazooka) {
+void BuildPlayerControls(Scene& scene, Quorvale::Game::Character& pig,
+                         Quorvale::Game::Bazooka& bazooka) {
     OnScreenControls controls = BuildOnScreenControls(scene);
     // The fly button shows only while the jetpack is available.
     pig.jetpackButton = controls.flyButton;
@@ -60,4 +61,4 @@ void BuildHud(Scene& scene, Quorvale::Game::Character& pig, Quorvale::Game::Bazo
                                      Color(0.5f, 0.9f, 0.3f), UiSprites::Crosshair());
 }
 
-}  // namespace Content::Arena
+}  // namespace Content

@@ -1,0 +1,182 @@
+// The city districts: a headless frame (what the bot runs and the soak tests pay), the level
+// load with the shipped navigation mesh, with the user's cache and with a fresh build, and
+// the rendered district at 1280x720 per quality level (run under xvfb-run, Mesa llvmpipe).
+//
+//   build/release/bench/bench_city --benchmark_filter='Headless|Load'
+//   xvfb-run -a -s "-screen 0 1280x720x24" build/release/bench/bench_city
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+
+#include "content/Bot/AutoplayBot.h"
+#include "content/City/DistrictBuilder.h"
+#include "content/Content.h"
+#include "engine/core/Engine.h"
+#include "engine/input/InputSystem.h"
+#include "engine/navigation/NavigationWorld.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Window.h"
+#include "engine/ui/UiSystem.h"
+#include "engine/ui/WindowInput.h"
+
+using namespace Engine;
+using namespace Engine::Render;
+
+namespace {
+
+constexpr int kW = 1280, kH = 720;
+const char* const kDistricts[] = {"city", "harbor"};
+
+void RegisterOnce() {
+    static const bool done = [] {
+        Content::RegisterAll();
+        Log::SetStderrLevel(LogLevel::Error);
+        return true;
+    }();
+    (void)done;
+}
+
+std::string FreshDataDir(const std::string& tag) {
+    const auto dir = std::filesystem::temp_directory_path() / ("snout-bench-city-" + tag);
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    Paths::SetDataDirOverride(dir.string());
+    return dir.string();
+}
+
+// A headless frame of a district as the runner plays it: input, UI, the null renderer that
+// still culls and batches, physics, every component; with or without the bot.
+void BM_DistrictHeadlessFrame(benchmark::State& state) {
+    RegisterOnce();
+    FreshDataDir("frame");
+    const char* name = kDistricts[state.range(0)];
+    const bool bot = state.range(1) != 0;
+    {
+        Runtime runtime;
+        InputSystem::Ensure();
+        UI::InstallSystems(runtime);
+        runtime.AddSystem<RenderSystem>(CreateNullRenderer());
+        Random::InitState(12345);
+        SceneManager::LoadScene(name);
+        runtime.Tick(0);
+        if (bot)
+            runtime.AddSystem<Content::AutoplayBot>();
+        for (int i = 0; i < 120; ++i)  // settle: the mesh, the first frames, the bot's first goal
+            runtime.Tick(1.0f / 60.0f);
+        for (auto _ : state)
+            runtime.Tick(1.0f / 60.0f);
+        state.counters["props"] = Content::City::LastDistrictReport().props;
+        state.SetLabel(std::string(name) + (bot ? " with the bot" : ""));
+    }
+    Paths::SetDataDirOverride("");
+}
+BENCHMARK(BM_DistrictHeadlessFrame)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMicrosecond);
+
+// Level load to the first frame: the scene built, woken and its navigation mesh in place.
+// 0: a fresh install (the shipped mesh), 1: the user's cache, 2: no cache (a Recast build).
+void BM_DistrictLoad(benchmark::State& state) {
+    RegisterOnce();
+    const char* name = kDistricts[state.range(0)];
+    const int mode = static_cast<int>(state.range(1));
+    FreshDataDir("load");
+    auto loadOnce = [&](bool shipped, bool cache) {
+        Runtime runtime;
+        InputSystem::Ensure();
+        UI::InstallSystems(runtime);
+        runtime.AddSystem<RenderSystem>(CreateNullRenderer());
+        const auto t0 = std::chrono::steady_clock::now();
+        SceneManager::LoadScene(name);
+        runtime.Tick(0);
+        NavigationWorld* nav = NavigationWorld::Active();
+        if (nav) {
+            if (!shipped)
+                nav->SetShippedMesh("");
+            NavMeshBuildSettings s = nav->settings();
+            s.useCache = cache;
+            nav->SetSettings(s);
+        }
+        runtime.Tick(1.0f / 60.0f);
+        const double ms =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
+                .count();
+        if (!nav || !nav->isBuilt())
+            state.SkipWithError("no navigation mesh");
+        return ms;
+    };
+    if (mode == 1)
+        loadOnce(false, true);  // fills the cache
+    for (auto _ : state) {
+        const double ms = loadOnce(mode == 0, mode == 1);
+        state.SetIterationTime(ms / 1000.0);
+    }
+    static const char* const kModes[] = {"shipped mesh", "user cache", "no cache"};
+    state.SetLabel(std::string(name) + ", " + kModes[mode]);
+    Paths::SetDataDirOverride("");
+}
+BENCHMARK(BM_DistrictLoad)
+    ->ArgsProduct({{0, 1}, {0, 1, 2}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(5);
+
+// The district drawn with GL at street level behind the pig, one full Tick per iteration.
+void BM_DistrictRenderedFrame(benchmark::State& state) {
+    WindowSettings ws;
+    ws.width = kW;
+    ws.height = kH;
+    ws.visible = false;
+    ws.vsync = false;
+    auto window = Window::Create(ws);
+    std::unique_ptr<Renderer> gl;
+    if (window)
+        gl = CreateGlRenderer(*window);
+    if (!gl) {
+        state.SkipWithError("no GL: run under xvfb-run");
+        return;
+    }
+    RegisterOnce();
+    FreshDataDir("render");
+    const char* name = kDistricts[state.range(0)];
+    const auto level = static_cast<QualityLevel>(state.range(1));
+    SetCurrentQuality(level);
+    {
+        Runtime runtime;
+        InputSystem::Ensure();
+        UI::InstallSystems(runtime);
+        auto* system = runtime.AddSystem<RenderSystem>(std::move(gl), std::move(window));
+        system->SetFrameSize(kW, kH);
+        system->SetUiSource([&runtime]() -> const UiDrawList* {
+            const auto* ui = runtime.GetSystem<UI::UiSystem>();
+            return ui ? &ui->DrawList() : nullptr;
+        });
+        SceneManager::LoadScene(name);
+        runtime.Tick(0);
+        for (int i = 0; i < 30; ++i)  // uploads, shader warm-up, the camera settles
+            runtime.Tick(1.0f / 60.0f);
+        system->renderer().Finish();
+        for (auto _ : state) {
+            runtime.Tick(1.0f / 60.0f);
+            system->renderer().Finish();
+        }
+        const RenderStats& st = system->renderer().Stats();
+        state.counters["draw_calls"] = st.drawCalls;
+        state.counters["visible"] = st.visibleItems;
+        state.counters["shadow_calls"] = st.shadowDrawCalls;
+        state.counters["triangles"] = static_cast<double>(st.triangles);
+        state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()),
+                                                   benchmark::Counter::kIsRate);
+        state.SetLabel(std::string(name) + " " + std::string(QualityName(level)));
+    }
+    SetCurrentQuality(QualityLevel::Medium);
+    Paths::SetDataDirOverride("");
+}
+BENCHMARK(BM_DistrictRenderedFrame)
+    ->ArgsProduct({{0, 1}, {0, 1, 2}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(3.0);
+
+}  // namespace
