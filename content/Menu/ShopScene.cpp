@@ -9,7 +9,9 @@
 #include "content/Menu/FreePrizePanel.h"
 #include "content/Menu/ShopUi.h"
 #include "content/Menu/UpgradeShop.h"
+#include "content/Pig/PigModel.h"
 #include "content/Pig/PigTemplate.h"
+#include "content/RunSummary.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Camera.h"
@@ -25,9 +27,13 @@
 #include "game/Data/GameData.h"
 #include "game/Data/MoneyTextRefresh.h"
 #include "game/Data/SaveData.h"
+#include "game/Game/Player/Character.h"
+#include "game/Game/Player/CharacterDamager.h"
 #include "game/Game/Player/PlayerInput.h"
 #include "game/Localization/LocKey.h"
 #include "game/Menu/Customization/CustomizationSkinController.h"
+#include "game/Menu/Customization/DressParts.h"
+#include "game/Menu/Customization/PlayerCustomization.h"
 #include "game/Menu/Upgrades/PlayerUpgrades.h"
 
 namespace Content {
@@ -209,9 +215,34 @@ void BuildShopLevelScene(Scene& scene) {
 }
 
 namespace {
+
+// What the pig of a level wears and strikes with (for the runner's summary).
+void AddShopSummary(nlohmann::json& out) {
+    if (!Runtime::HasCurrent())
+        return;
+    auto* pig = FindObjectOfType<Quorvale::Game::Character>();
+    if (pig == nullptr ||
+        pig->GetComponent<Quorvale::Menu::Customization::PlayerCustomization>() == nullptr)
+        return;
+    if (Scene* active = SceneManager::GetActiveScene())
+        out["activeScene"] = active->name();
+    nlohmann::json worn = nlohmann::json::array();
+    for (const char* part :
+         {Pig::kArmorBand, Pig::kArmorPlate, Pig::kArmorSpikes, Pig::kWeaponHammer, Pig::kWeaponSaw,
+          Pig::kHelmetCap, Pig::kHelmetViking, Pig::kHelmetCrown}) {
+        Transform* t = Quorvale::Menu::Customization::FindDressPart(pig->transform(), part);
+        if (t != nullptr && t->gameObject()->activeInHierarchy())
+            worn.push_back(part);
+    }
+    out["outfit"] = worn;
+    if (auto* zone = pig->damager.get())
+        out["meleeZone"] = zone->gameObject()->name();
+}
+
 void Register() {
     SceneManager::RegisterScene(kShopSceneName, BuildShopScene);
     SceneManager::RegisterScene(kShopLevelSceneName, BuildShopLevelScene);
+    AddSummaryProvider(AddShopSummary);
 }
 SNOUT_CONTENT_REGISTRATION(Register);
 }  // namespace
