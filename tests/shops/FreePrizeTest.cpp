@@ -17,9 +17,9 @@ using Menu::FreePrize::FreePrizeManager;
 using Clock = FreePrizeManager::Clock;
 using std::chrono::seconds;
 
-// "YYYY-MM-DDTHH:MM:SSZ"
+// "MM/dd/yyyy HH:mm:ss"
 bool IsUtcText(const std::string& s) {
-    const std::string shape = "dddd-dd-ddTdd:dd:ddZ";
+    const std::string shape = "dd/dd/dddd dd:dd:dd";
     if (s.size() != shape.size())
         return false;
     for (std::size_t i = 0; i < s.size(); ++i)
@@ -126,8 +126,8 @@ TEST_F(FreePrizeTest, GameClosedForTwoHoursFindsThePrizeReady) {
 }
 
 TEST_F(FreePrizeTest, UnreadableStoredTimeCountsAsAbsent) {
-    for (const char* stored : {"garbage", "23.12.2026 18:00:00", "2026-02-30T10:00:00Z",
-                               "2026-12-23T18:00:00", "2026-12-23T18:00:00Z junk", ""}) {
+    for (const char* stored : {"garbage", "23.12.2026 18:00:00", "02/30/2026 10:00:00",
+                               "2026-12-23T18:00:00Z", "12/23/2026 18:00:00 junk", ""}) {
         SCOPED_TRACE(stored);
         Engine::Preferences::SetString(FreePrizeManager::kPreferencesKey, stored);
         EXPECT_FALSE(FreePrizeManager::ParseUtc(stored));
@@ -174,11 +174,12 @@ TEST_F(FreePrizeTest, PrizeStaysBelowTheUpperBound) {
 }
 
 TEST(FreePrizeTime, UtcTextRoundTrips) {
-    const auto t = Clock::from_time_t(0) + seconds(951782400);  // 2000-02-29T00:00:00Z
-    EXPECT_EQ(FreePrizeManager::FormatUtc(t), "2000-02-29T00:00:00Z");
-    EXPECT_EQ(FreePrizeManager::ParseUtc("2000-02-29T00:00:00Z"), t);
-    EXPECT_FALSE(FreePrizeManager::ParseUtc("2001-02-29T00:00:00Z"));
-    EXPECT_FALSE(FreePrizeManager::ParseUtc("2000-02-29T24:00:00Z"));
+    const auto t = Clock::from_time_t(0) + seconds(951782400);  // 29 Feb 2000, 00:00 UTC
+    EXPECT_EQ(FreePrizeManager::FormatUtc(t), "02/29/2000 00:00:00");
+    EXPECT_EQ(FreePrizeManager::ParseUtc("02/29/2000 00:00:00"), t);
+    EXPECT_EQ(FreePrizeManager::ParseUtc("02/29/2000 13:05:09"), t + seconds(13 * 3600 + 309));
+    EXPECT_FALSE(FreePrizeManager::ParseUtc("02/29/2001 00:00:00"));
+    EXPECT_FALSE(FreePrizeManager::ParseUtc("02/29/2000 24:00:00"));
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "engine/ui/Tween.h"
 #include "game/Data/GameData.h"
 #include "game/Data/MoneyData.h"
+#include "game/Data/PreferenceRules.h"
 #include "game/Data/SaveData.h"
 #include "game/Game/LevelRun/GameTime.h"
 
@@ -146,20 +147,18 @@ std::string FreePrizeManager::FormatUtc(Clock::time_point when) {
     std::tm utc{};
     gmtime_r(&t, &utc);
     char buffer[32];
-    std::strftime(buffer, sizeof buffer, "%Y-%m-%dT%H:%M:%SZ", &utc);
+    std::strftime(buffer, sizeof buffer, "%m/%d/%Y %H:%M:%S", &utc);
     return buffer;
 }
 
 std::optional<FreePrizeManager::Clock::time_point> FreePrizeManager::ParseUtc(
     const std::string& text) {
-    if (text.size() != 20) {
+    if (!Data::PreferenceRules::IsStoredDateTime(text)) {
         return std::nullopt;
     }
     std::tm utc{};
-    int consumed = 0;
-    if (std::sscanf(text.c_str(), "%4d-%2d-%2dT%2d:%2d:%2dZ%n", &utc.tm_year, &utc.tm_mon,
-                    &utc.tm_mday, &utc.tm_hour, &utc.tm_min, &utc.tm_sec, &consumed) != 6 ||
-        consumed != 20) {
+    if (std::sscanf(text.c_str(), "%2d/%2d/%4d %2d:%2d:%2d", &utc.tm_mon, &utc.tm_mday,
+                    &utc.tm_year, &utc.tm_hour, &utc.tm_min, &utc.tm_sec) != 6) {
         return std::nullopt;
     }
     utc.tm_year -= 1900;

@@ -2,7 +2,9 @@
 // The free prize: once an hour the player may claim a random amount of money. The panel's
 // icon and background fill as the hour passes, a text shows the time left, and the claim
 // button works once the hour is full. The time of the last claim is kept in the preferences
-// ("freePrize", UTC, "YYYY-MM-DDTHH:MM:SSZ"), so the hour runs on while the game is closed.
+// ("freePrize", always UTC, in the one format the preference rules accept, "MM/dd/yyyy
+// HH:mm:ss"), so the hour runs on while the game is closed and a time zone or daylight-saving
+// change moves nothing.
 //
 // The stored time is trusted only as far as it makes sense: an unreadable value counts as
 // absent (the prize is ready) and a value in the future, as after the clock was set back,
@@ -18,6 +20,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/Data/PreferenceRules.h"
 
 namespace Quorvale::Menu::FreePrize {
 
@@ -25,7 +28,7 @@ class FreePrizeManager : public Engine::Component {
 public:
     using Clock = std::chrono::system_clock;
 
-    static constexpr const char* kPreferencesKey = "freePrize";
+    static constexpr const char* kPreferencesKey = Data::PreferenceRules::kFreePrizeKey;
     static constexpr int REWARD_TIME_SECONDS = 3600;
 
     void Start() override;
