@@ -53,7 +53,7 @@ FreePrizePanel AddFreePrize(Engine::Transform* canvas) {
     out.gift =
         Filled(S::Icon("Gift", p, {0.5f, 0}, {0, 250}, {170, 170}, UiSprites::Gift(), kGiftFull));
     S::Icon("ClockIcon", p, {0.5f, 0}, {-60, 438}, {40, 40}, UiSprites::Clock(), S::kInk);
-    out.timeLeft = S::Text("TimeLeft", p, {0.5f, 0}, {30, 438}, {160, 48}, 38, S::kInk,
+    out.timeLeft = S::Text("TimeLeft", p, {0.5f, 0}, {58, 438}, {160, 48}, 38, S::kInk,
                            UI::TextAnchor::MiddleLeft);
     out.claim =
         S::Button("Claim", p, LocKey("claimPrize"), {0.5f, 0}, {0, 530}, {300, 76}, S::kGreen, 32);
