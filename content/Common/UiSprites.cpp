@@ -136,6 +136,69 @@ Engine::UI::SpritePtr Crosshair() {
     });
 }
 
+Engine::UI::SpritePtr Coin() {
+    static Engine::UI::SpritePtr s;
+    return Cached(s, [](float x, float y) {
+        // A disc with a groove inside its rim and a raised bar across the face.
+        const float disc = Circle(x, y, 0.94f);
+        const float groove = 0.08f - std::fabs(Circle(x, y, 0.7f));
+        const float bar = Box(x, y, 0.12f, 0.42f);
+        return std::max(disc, std::min(groove, -bar));
+    });
+}
+
+Engine::UI::SpritePtr Heart() {
+    static Engine::UI::SpritePtr s;
+    return Cached(s, [](float x, float y) {
+        const float left = Circle(x + 0.34f, y - 0.28f, 0.4f);
+        const float right = Circle(x - 0.34f, y - 0.28f, 0.4f);
+        const float tip = Polygon(x, y, {{-0.7f, 0.16f}, {0.0f, -0.82f}, {0.7f, 0.16f}});
+        return std::min({left, right, tip});
+    });
+}
+
+Engine::UI::SpritePtr Star() {
+    static Engine::UI::SpritePtr s;
+    return Cached(s, [](float x, float y) {
+        // Five points around a pentagon, each a convex triangle (counter-clockwise).
+        constexpr float kPi = 3.14159265f;
+        const float outer = 0.96f, inner = 0.4f;
+        auto point = [](float r, float deg) {
+            const float a = deg * kPi / 180.0f;
+            return std::pair<float, float>{r * std::cos(a), r * std::sin(a) - 0.06f};
+        };
+        std::vector<std::pair<float, float>> pentagon;
+        float d = 1e9f;
+        for (int k = 0; k < 5; ++k) {
+            const float tip = 90.0f + 72.0f * static_cast<float>(k);
+            d = std::min(
+                d,
+                Polygon(x, y, {point(inner, tip - 36), point(outer, tip), point(inner, tip + 36)}));
+            pentagon.push_back(point(inner, tip - 36));
+        }
+        return std::min(d, Polygon(x, y, pentagon));
+    });
+}
+
+Engine::UI::SpritePtr Clock() {
+    static Engine::UI::SpritePtr s;
+    return Cached(s, [](float x, float y) {
+        const float ring = std::fabs(Circle(x, y, 0.78f)) - 0.14f;
+        const float minute = Box(x, y - 0.25f, 0.07f, 0.3f);
+        const float hour = Box(x - 0.2f, y, 0.25f, 0.07f);
+        return std::min({ring, minute, hour});
+    });
+}
+
+Engine::UI::SpritePtr Flag() {
+    static Engine::UI::SpritePtr s;
+    return Cached(s, [](float x, float y) {
+        const float pole = Box(x + 0.55f, y, 0.07f, 0.9f);
+        const float cloth = Polygon(x, y, {{-0.48f, 0.0f}, {0.7f, 0.42f}, {-0.48f, 0.86f}});
+        return std::min(pole, cloth);
+    });
+}
+
 namespace {
 float Union(std::initializer_list<float> d) {
     return std::min(d);
@@ -153,18 +216,6 @@ float RoundBox(float x, float y, float hx, float hy, float r) {
     return Box(x, y, hx - r, hy - r) - r;
 }
 }  // namespace
-
-Engine::UI::SpritePtr Heart() {
-    static Engine::UI::SpritePtr s;
-    return Cached(s, [](float x, float y) {
-        // Two discs over a downward point.
-        const float lobes =
-            std::min(Circle(x + 0.34f, y - 0.28f, 0.38f), Circle(x - 0.34f, y - 0.28f, 0.38f));
-        const float point =
-            Polygon(x, y, {{-0.68f, 0.16f}, {0.0f, -0.8f}, {0.68f, 0.16f}, {0.0f, 0.4f}});
-        return std::min(lobes, point);
-    });
-}
 
 Engine::UI::SpritePtr Bottle() {
     static Engine::UI::SpritePtr s;
@@ -264,22 +315,6 @@ Engine::UI::SpritePtr Helmet() {
         const float brim = RoundBox(x, y + 0.2f, 0.86f, 0.1f, 0.06f);
         const float crest = Box(x, y - 0.3f, 0.08f, 0.42f);
         return Subtract(std::min(dome, brim), std::max(crest, -(y + 0.02f)));
-    });
-}
-
-Engine::UI::SpritePtr Clock() {
-    static Engine::UI::SpritePtr s;
-    return Cached(s, [](float x, float y) {
-        const float ring = std::fabs(Circle(x, y, 0.78f)) - 0.1f;
-        const float minute = Capsule(x, y, 0, 0, 0, 0.54f, 0.07f);
-        const float hour = Capsule(x, y, 0, 0, 0.38f, -0.1f, 0.08f);
-        float ticks = 1e9f;
-        for (int i = 0; i < 4; ++i) {
-            const float a = static_cast<float>(i) * 1.5707963f;
-            ticks =
-                std::min(ticks, Circle(x - 0.58f * std::cos(a), y - 0.58f * std::sin(a), 0.06f));
-        }
-        return std::min({ring, minute, hour, ticks});
     });
 }
 

@@ -12,8 +12,12 @@ Engine::UI::SpritePtr Burst();      // attack
 Engine::UI::SpritePtr Rocket();     // fly
 Engine::UI::SpritePtr Gear();       // settings
 Engine::UI::SpritePtr Crosshair();  // fire the bazooka
-// Shop icons: the six upgrades, the four customization categories, the free prize.
-Engine::UI::SpritePtr Heart();    // health
+Engine::UI::SpritePtr Coin();       // money
+Engine::UI::SpritePtr Heart();      // health
+Engine::UI::SpritePtr Star();       // wanted level
+Engine::UI::SpritePtr Clock();      // level countdown
+Engine::UI::SpritePtr Flag();       // objective
+// Shop icons (with Heart for health and Clock for the free prize countdown).
 Engine::UI::SpritePtr Bottle();   // speed (the green bottle)
 Engine::UI::SpritePtr Flask();    // score multiplier (the golden bottle)
 Engine::UI::SpritePtr Snout();    // melee damage (the steel snout)
@@ -23,7 +27,6 @@ Engine::UI::SpritePtr Palette();  // skins
 Engine::UI::SpritePtr Shield();   // armor
 Engine::UI::SpritePtr Hammer();   // weapons
 Engine::UI::SpritePtr Helmet();   // helmets
-Engine::UI::SpritePtr Clock();    // free prize countdown
 Engine::UI::SpritePtr Gift();     // free prize
 
 }  // namespace Content::UiSprites
