@@ -8,13 +8,13 @@
 #include "game/Data/GameData.h"
 #include "game/Data/Levels/Level.h"
 #include "game/Data/Levels/LevelData.h"
-#include "game/Game/Player/Bazooka.h"
-#include "game/Game/Player/Character.h"
 #include "game/Game/LevelRun/GameMessage.h"
 #include "game/Game/LevelRun/HUDController.h"
-#include "game/Game/Pickups/ItemController.h"
-#include "game/Game/Police/PoliceController.h"
 #include "game/Game/LevelRun/Tutorial.h"
+#include "game/Game/Pickups/ItemController.h"
+#include "game/Game/Player/Bazooka.h"
+#include "game/Game/Player/Character.h"
+#include "game/Game/Police/PoliceController.h"
 
 namespace Quorvale::Game {
 namespace {
