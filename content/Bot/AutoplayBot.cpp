@@ -4,7 +4,9 @@
 #include <limits>
 
 #include "engine/input/InputSystem.h"
+#include "game/Game/Destruction/Destructible.h"
 #include "game/Game/IDamagable.h"
+#include "game/Game/Pickups/InterractibleItem.h"
 #include "game/Game/Player/Character.h"
 #include "game/Game/Player/PlayerActions.h"
 
@@ -26,9 +28,18 @@ float SignedYaw(const Engine::Vector3& a, const Engine::Vector3& b) {
 }
 }  // namespace
 
-Quorvale::Game::IDamagable* AutoplayBot::PickTarget(const Engine::Vector3& from) const {
-    Quorvale::Game::IDamagable* best = nullptr;
-    float bestDist = std::numeric_limits<float>::max();
+bool AutoplayBot::PickGoal(const Engine::Vector3& from, Goal& goal) const {
+    float bestScore = std::numeric_limits<float>::max();
+    bool found = false;
+    auto consider = [&](const Engine::Vector3& at, bool strike) {
+        const float score =
+            Engine::SqrMagnitude(at - from) * (strike ? 1.0f : sideGoalWeight * sideGoalWeight);
+        if (score < bestScore) {
+            bestScore = score;
+            goal = Goal{at, strike};
+            found = true;
+        }
+    };
     for (auto* d : Engine::FindObjectsOfType<Quorvale::Game::IDamagable>()) {
         if (d->IsDead())
             continue;
@@ -36,13 +47,15 @@ Quorvale::Game::IDamagable* AutoplayBot::PickTarget(const Engine::Vector3& from)
         auto* c = dynamic_cast<Engine::Component*>(d);
         if (c && c->transform()->IsChildOf(pig_->transform()))
             continue;
-        const float dist = Engine::SqrMagnitude(d->Position() - from);
-        if (dist < bestDist) {
-            bestDist = dist;
-            best = d;
-        }
+        consider(d->Position(), true);
     }
-    return best;
+    for (auto* item : Engine::FindObjectsOfType<Quorvale::Game::InterractibleItem>())
+        if (!item->Used())
+            consider(item->transform()->position(), false);
+    for (auto* prop : Engine::FindObjectsOfType<Quorvale::Game::Destructible>())
+        if (!prop->Destroyed())
+            consider(prop->Position(), false);
+    return found;
 }
 
 void AutoplayBot::Press(const char* button, bool down) {
@@ -87,14 +100,14 @@ void AutoplayBot::EarlyFrame() {
         jumpDown_ = false;
     }
 
-    Quorvale::Game::IDamagable* target = PickTarget(pos);
-    if (!target) {
+    Goal goal;
+    if (!PickGoal(pos, goal)) {
         input->State().SetVirtualAxis(kVertical, 0, this);
         input->State().SetVirtualAxis(kHorizontal, 0, this);
         lastPosition_ = pos;
         return;
     }
-    Engine::Vector3 to = target->Position() - pos;
+    Engine::Vector3 to = goal.position - pos;
     to.y = 0;
     const float dist = Engine::Magnitude(to);
     const float yaw = SignedYaw(pig->transform()->forward(), to);
@@ -103,7 +116,8 @@ void AutoplayBot::EarlyFrame() {
     input->State().SetVirtualAxis(kHorizontal,
                                   std::fabs(yaw) > facingToleranceDeg * 0.5f ? turn : 0.0f, this);
     const bool facing = std::fabs(yaw) < facingToleranceDeg;
-    const bool close = dist < attackRange;
+    // Places to drive through are never close enough to stop for.
+    const bool close = goal.strike && dist < attackRange;
     input->State().SetVirtualAxis(kVertical, (!close && std::fabs(yaw) < 60.0f) ? 1.0f : 0.0f,
                                   this);
 

@@ -3,7 +3,8 @@
 // keyboard, gamepad and on-screen controls write, at the start of each frame (after the
 // devices are read, before any Update), so its presses count in the frame they are made. It drives
 // the pig to the nearest living target, turns to face it, strikes when close, jumps when stuck,
-// flies when the jetpack is offered and fires the bazooka when it has one.
+// flies when the jetpack is offered and fires the bazooka when it has one. Pickups and intact
+// props are goals too: it drives through them (the pig's destroyer throws the props).
 #include "engine/core/Engine.h"
 #include "engine/core/SceneSystem.h"
 
@@ -20,6 +21,8 @@ public:
     float attackRange = 1.8f;
     float facingToleranceDeg = 20.0f;
     float stuckSeconds = 1.0f;
+    // Pickups and props count as this much farther than a living target of the same distance.
+    float sideGoalWeight = 1.5f;
 
     static constexpr int kOrder = -950;  // after input polling (-1000), before UI routing (-900)
     int Order() const override { return kOrder; }
@@ -31,7 +34,11 @@ public:
     float distanceDriven() const { return distance_; }
 
 private:
-    Quorvale::Game::IDamagable* PickTarget(const Engine::Vector3& from) const;
+    struct Goal {
+        Engine::Vector3 position{0};
+        bool strike = false;  // a living target to hit; otherwise a place to drive through
+    };
+    bool PickGoal(const Engine::Vector3& from, Goal& goal) const;
     void Press(const char* button, bool down);
 
     Engine::Ref<Quorvale::Game::Character> pig_;

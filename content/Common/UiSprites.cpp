@@ -134,4 +134,67 @@ Engine::UI::SpritePtr Crosshair() {
     });
 }
 
+Engine::UI::SpritePtr Coin() {
+    static Engine::UI::SpritePtr s;
+    return Cached(s, [](float x, float y) {
+        // A disc with a groove inside its rim and a raised bar across the face.
+        const float disc = Circle(x, y, 0.94f);
+        const float groove = 0.08f - std::fabs(Circle(x, y, 0.7f));
+        const float bar = Box(x, y, 0.12f, 0.42f);
+        return std::max(disc, std::min(groove, -bar));
+    });
+}
+
+Engine::UI::SpritePtr Heart() {
+    static Engine::UI::SpritePtr s;
+    return Cached(s, [](float x, float y) {
+        const float left = Circle(x + 0.34f, y - 0.28f, 0.4f);
+        const float right = Circle(x - 0.34f, y - 0.28f, 0.4f);
+        const float tip = Polygon(x, y, {{-0.7f, 0.16f}, {0.0f, -0.82f}, {0.7f, 0.16f}});
+        return std::min({left, right, tip});
+    });
+}
+
+Engine::UI::SpritePtr Star() {
+    static Engine::UI::SpritePtr s;
+    return Cached(s, [](float x, float y) {
+        // Five points around a pentagon, each a convex triangle (counter-clockwise).
+        constexpr float kPi = 3.14159265f;
+        const float outer = 0.96f, inner = 0.4f;
+        auto point = [](float r, float deg) {
+            const float a = deg * kPi / 180.0f;
+            return std::pair<float, float>{r * std::cos(a), r * std::sin(a) - 0.06f};
+        };
+        std::vector<std::pair<float, float>> pentagon;
+        float d = 1e9f;
+        for (int k = 0; k < 5; ++k) {
+            const float tip = 90.0f + 72.0f * static_cast<float>(k);
+            d = std::min(
+                d,
+                Polygon(x, y, {point(inner, tip - 36), point(outer, tip), point(inner, tip + 36)}));
+            pentagon.push_back(point(inner, tip - 36));
+        }
+        return std::min(d, Polygon(x, y, pentagon));
+    });
+}
+
+Engine::UI::SpritePtr Clock() {
+    static Engine::UI::SpritePtr s;
+    return Cached(s, [](float x, float y) {
+        const float ring = std::fabs(Circle(x, y, 0.78f)) - 0.14f;
+        const float minute = Box(x, y - 0.25f, 0.07f, 0.3f);
+        const float hour = Box(x - 0.2f, y, 0.25f, 0.07f);
+        return std::min({ring, minute, hour});
+    });
+}
+
+Engine::UI::SpritePtr Flag() {
+    static Engine::UI::SpritePtr s;
+    return Cached(s, [](float x, float y) {
+        const float pole = Box(x + 0.55f, y, 0.07f, 0.9f);
+        const float cloth = Polygon(x, y, {{-0.48f, 0.0f}, {0.7f, 0.42f}, {-0.48f, 0.86f}});
+        return std::min(pole, cloth);
+    });
+}
+
 }  // namespace Content::UiSprites

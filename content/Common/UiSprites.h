@@ -12,5 +12,10 @@ Engine::UI::SpritePtr Burst();      // attack
 Engine::UI::SpritePtr Rocket();     // fly
 Engine::UI::SpritePtr Gear();       // settings
 Engine::UI::SpritePtr Crosshair();  // fire the bazooka
+Engine::UI::SpritePtr Coin();       // money
+Engine::UI::SpritePtr Heart();      // health
+Engine::UI::SpritePtr Star();       // wanted level
+Engine::UI::SpritePtr Clock();      // level countdown
+Engine::UI::SpritePtr Flag();       // objective
 
 }  // namespace Content::UiSprites

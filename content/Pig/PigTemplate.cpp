@@ -1,5 +1,6 @@
 #include "content/Pig/PigTemplate.h"
 
+#include "content/Destruction/Destructibles.h"
 #include "content/Pig/PigAnimation.h"
 #include "content/Pig/PigModel.h"
 #include "content/Pig/PigRig.h"
@@ -126,6 +127,8 @@ void Build(GameObject& root) {
     character->bazooka = bazooka;
     if (pack)
         character->jetpackGameobject = pack;
+    // Props it runs into fly off its snout.
+    Destruction::AddPigDestroyer(root);
     (void)bodyPart;
     (void)firstZone;
 }
