@@ -186,7 +186,8 @@ void BM_RawBulletStep300BodiesSettled(benchmark::State& state) {
 }
 BENCHMARK(BM_RawBulletStep300BodiesSettled)->Unit(benchmark::kMicrosecond);
 
-// A rocket blast sweep (radius 2, 2 m) collecting every hit, as the engine's sweep does.
+// A rocket blast sweep (radius 2, 2 m) collecting every hit, as the engine's sweep does:
+// what the sphere starts inside (a contact test), then the sweep itself.
 void BM_RawBulletSphereSweepBlast(benchmark::State& state) {
     RawCity city(false);
     struct AllHits : btCollisionWorld::ConvexResultCallback {
@@ -196,7 +197,22 @@ void BM_RawBulletSphereSweepBlast(benchmark::State& state) {
             return m_closestHitFraction;
         }
     };
+    struct Overlaps : btCollisionWorld::ContactResultCallback {
+        const btCollisionObject* probe = nullptr;
+        std::vector<const btCollisionObject*> found;
+        btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
+                                 const btCollisionObjectWrapper* w1, int, int) override {
+            if (cp.getDistance() <= 0.0f)
+                found.push_back(w0->getCollisionObject() == probe ? w1->getCollisionObject()
+                                                                  : w0->getCollisionObject());
+            return 0;
+        }
+    };
     btSphereShape sphere(2.0f);
+    btCollisionObject probe;
+    probe.setCollisionShape(&sphere);
+    Overlaps overlaps;
+    overlaps.probe = &probe;
     AllHits cb;
     std::size_t i = 0;
     for (auto _ : state) {
@@ -207,10 +223,14 @@ void BM_RawBulletSphereSweepBlast(benchmark::State& state) {
         to.setIdentity();
         from.setOrigin(p);
         to.setOrigin(p + btVector3(2, 0, 0));
+        probe.setWorldTransform(from);
+        overlaps.found.clear();
+        city.world.contactTest(&probe, overlaps);
         cb.hits.clear();
         cb.m_closestHitFraction = 1;
         city.world.convexSweepTest(&sphere, from, to, cb, 0.0f);
         benchmark::DoNotOptimize(cb.hits.data());
+        benchmark::DoNotOptimize(overlaps.found.data());
     }
 }
 BENCHMARK(BM_RawBulletSphereSweepBlast)->Unit(benchmark::kMicrosecond);

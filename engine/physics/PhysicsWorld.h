@@ -136,6 +136,9 @@ private:
     // stands (and no body has a move queued) a step has nothing to re-read.
     unsigned long seenChanges_ = ~0ul;
     bool movesQueued_ = false;
+    // Reused by queries so that a sweep or a ray allocates nothing of its own.
+    std::vector<Collider*> scratchColliders_;
+    std::vector<RaycastHit> scratchHits_;
     long steps_ = 0;
     bool flushing_ = false;
 };
