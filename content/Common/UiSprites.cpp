@@ -23,7 +23,8 @@ Engine::UI::SpritePtr Rasterise(const Shape& sdf) {
             const float y = 1.0f - (static_cast<float>(j) + 0.5f) * pixel;
             const float d = sdf(x, y);
             const float a = std::clamp(0.5f - d / pixel, 0.0f, 1.0f);
-            std::uint8_t* p = &px[static_cast<std::size_t>((j * kSize + i) * 4)];
+            std::uint8_t* p =
+                &px[(static_cast<std::size_t>(j) * kSize + static_cast<std::size_t>(i)) * 4];
             p[0] = p[1] = p[2] = 255;
             p[3] = static_cast<std::uint8_t>(std::lround(a * 255.0f));
         }

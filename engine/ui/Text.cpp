@@ -8,7 +8,8 @@ namespace Engine::UI {
 
 Vector2 AnchorFractions(TextAnchor a) {
     const int i = static_cast<int>(a);
-    return {static_cast<float>(i % 3) * 0.5f, static_cast<float>(i / 3) * 0.5f};
+    const int column = i % 3, row = i / 3;
+    return {static_cast<float>(column) * 0.5f, static_cast<float>(row) * 0.5f};
 }
 
 const Render::Font* Text::ResolveFont() {

@@ -15,6 +15,7 @@ namespace {
 std::optional<App::RunOptions> Parse(std::vector<std::string> args, std::string& error) {
     args.insert(args.begin(), "snoutbreaker");
     std::vector<char*> argv;
+    argv.reserve(args.size());
     for (auto& a : args)
         argv.push_back(a.data());
     return App::ParseArgs(static_cast<int>(argv.size()), argv.data(), error);

@@ -152,6 +152,7 @@ TEST_F(SaveDataTest, SaveThenLoadRestoresEveryField) {
     }
     auto bought = [](const auto& list) {
         std::vector<bool> out;
+        out.reserve(list.size());
         for (const auto& item : list) {
             out.push_back(item.bought);
         }

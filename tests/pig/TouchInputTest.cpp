@@ -1,6 +1,6 @@
 // The player's touch and button input: the input reader, the joystick touch area and the
 // press-and-release notifier.
-#include "UiFixture.h"
+#include "ui/UiFixture.h"
 #include "engine/ui/VirtualButton.h"
 #include "engine/ui/VirtualJoystick.h"
 #include "game/Game/Player/EventTriggerCallbacks.h"
