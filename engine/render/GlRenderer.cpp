@@ -382,8 +382,10 @@ void GlRenderer::EnsureTargets(int w, int h, int samples, bool fxaa, float scale
     }
     if ((fxaa || scale < 1.0f) && !msaaFbo_) {
         // FXAA reads the picture texel for texel, so it only runs on a full-size one.
-        sceneW_ = fxaa ? w : std::max(1, static_cast<int>(std::lround(w * scale)));
-        sceneH_ = fxaa ? h : std::max(1, static_cast<int>(std::lround(h * scale)));
+        sceneW_ =
+            fxaa ? w : std::max(1, static_cast<int>(std::lround(static_cast<float>(w) * scale)));
+        sceneH_ =
+            fxaa ? h : std::max(1, static_cast<int>(std::lround(static_cast<float>(h) * scale)));
         const int sw = sceneW_, sh = sceneH_;
         auto sceneRenderbuffer = [&](GLenum format) {
             GLuint rb = 0;
