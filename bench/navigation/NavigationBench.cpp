@@ -1,8 +1,12 @@
 // Navigation figures: the mesh build of a 2,000-collider city with and without the disk
 // cache, and one crowd step of 100 agents walking through it.
+#include <DetourNavMesh.h>
+#include <DetourNavMeshQuery.h>
 #include <benchmark/benchmark.h>
 
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -74,6 +78,74 @@ void BM_NavMeshBuild_City_CacheHit(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_NavMeshBuild_City_CacheHit)->Unit(benchmark::kMillisecond);
+
+// The floor of the cache hit: the same entry read and handed to Detour directly, with no
+// checks at all (the file layout of the cache: a packed header, then each tile's size and
+// bytes).
+void BM_NavMeshLoad_City_DirectDetour(benchmark::State& state) {
+    Paths::SetDataDirOverride(BenchDataDir());
+    const NavMeshInput city = City();
+    std::string path;
+    {
+        NavigationWorld warm;
+        warm.Build(city);
+        path = NavMeshCache::PathFor(warm.lastBuild().key);
+    }
+#pragma pack(push, 1)
+    struct Header {
+        std::uint32_t magic, version;
+        std::uint64_t key;
+        std::uint32_t detourMagic, detourVersion, polyRefSize;
+        float origin[3];
+        float tileWidth, tileHeight;
+        std::int32_t maxTiles, maxPolysPerTile;
+        std::uint32_t tileCount;
+        std::uint64_t payloadSize, payloadChecksum;
+    };
+#pragma pack(pop)
+    int tiles = 0;
+    for (auto _ : state) {
+        std::ifstream f(path, std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(f)),
+                                std::istreambuf_iterator<char>());
+        Header h;
+        if (bytes.size() < sizeof h) {
+            state.SkipWithError("no cache entry");
+            return;
+        }
+        std::memcpy(&h, bytes.data(), sizeof h);
+        dtNavMeshParams p{};
+        std::memcpy(p.orig, h.origin, sizeof p.orig);
+        p.tileWidth = h.tileWidth;
+        p.tileHeight = h.tileHeight;
+        p.maxTiles = h.maxTiles;
+        p.maxPolys = h.maxPolysPerTile;
+        dtNavMesh* mesh = dtAllocNavMesh();
+        mesh->init(&p);
+        std::size_t at = sizeof h;
+        tiles = 0;
+        for (std::uint32_t i = 0; i < h.tileCount; ++i) {
+            std::uint32_t size = 0;
+            std::memcpy(&size, bytes.data() + at, sizeof size);
+            at += sizeof size;
+            auto* data = static_cast<unsigned char*>(dtAlloc(size, DT_ALLOC_PERM));
+            std::memcpy(data, bytes.data() + at, size);
+            at += size;
+            if (dtStatusSucceed(
+                    mesh->addTile(data, static_cast<int>(size), DT_TILE_FREE_DATA, 0, nullptr)))
+                ++tiles;
+            else
+                dtFree(data);
+        }
+        dtNavMeshQuery* query = dtAllocNavMeshQuery();
+        query->init(mesh, 4096);  // the engine's query size
+        benchmark::DoNotOptimize(query);
+        dtFreeNavMeshQuery(query);
+        dtFreeNavMesh(mesh);
+    }
+    state.counters["tiles"] = tiles;
+}
+BENCHMARK(BM_NavMeshLoad_City_DirectDetour)->Unit(benchmark::kMillisecond);
 
 // 100 agents on the city mesh, each sent to a random street corner again when it arrives.
 void BM_Crowd100Agents_Step(benchmark::State& state) {

@@ -280,6 +280,33 @@ void BM_DemoFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_DemoFrame)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// One setting of a level switched off (0) or on (1), the rest as shipped, on the demo-like
+// street: what the depth pre-pass buys at each level and the render scale at Low. Compare
+// the pairs with --benchmark_enable_random_interleaving=true and repetitions on a busy machine.
+void BM_DemoFrameSetting(benchmark::State& state) {
+    const auto level = static_cast<QualityLevel>(state.range(0));
+    const QualitySettings shipped = GetQualitySettings(level);
+    QualitySettings tuned = shipped;
+    const bool on = state.range(2) != 0;
+    if (state.range(1) == 0)
+        tuned.depthPrepass = on;
+    else
+        tuned.renderScale = on ? 0.75f : 1.0f;
+    SetQualitySettings(level, tuned);
+    const SceneView view = DemoScene();
+    const UiDrawList ui = Hud();
+    RunFrames(state, view, &ui);
+    SetQualitySettings(level, shipped);
+    state.SetLabel(std::string(QualityName(level)) +
+                   (state.range(1) == 0 ? " prepass " : " scale ") + (on ? "on" : "off"));
+}
+BENCHMARK(BM_DemoFrameSetting)
+    ->ArgsProduct({{0, 1, 2}, {0}, {0, 1}})
+    ->Args({0, 1, 0})
+    ->Args({0, 1, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
 void BM_Stress3000Frame(benchmark::State& state) {
     const SceneView view = StressScene();
     RunFrames(state, view, nullptr);

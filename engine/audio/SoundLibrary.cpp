@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <set>
 
+#include "engine/audio/SoundCache.h"
 #include "engine/audio/Synth.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
@@ -23,7 +24,15 @@ std::map<std::string, AudioClipPtr>& SoundLibrary::Clips() {
 }
 
 AudioClipPtr SoundLibrary::Add(const std::string& name, const std::string& json) {
-    AudioClipPtr clip = RenderPreset(ParseSynthPreset(name, json));
+    // Parsed every time, so that a preset's problems are logged on every start.
+    const SynthPreset preset = ParseSynthPreset(name, json);
+    const std::uint64_t key = SoundCache::KeyFor(name, json);
+    AudioClipPtr clip = SoundCache::Load(key, name);
+    if (!clip) {
+        clip = RenderPreset(preset);
+        if (clip)
+            SoundCache::Store(key, *clip);
+    }
     if (clip)
         Clips()[name] = clip;
     return clip;

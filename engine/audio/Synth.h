@@ -85,6 +85,10 @@ struct SynthPreset {
     static SynthPreset Fallback(const std::string& name);
 };
 
+// Bump whenever a change to the synthesizer changes what a preset renders to: cached clips
+// are keyed by it.
+inline constexpr std::uint32_t kSynthVersion = 1;
+
 // Reads a preset from JSON text. Never throws: bad JSON gives the fallback preset, and each
 // bad field keeps its default; every problem is logged with the preset's name.
 SynthPreset ParseSynthPreset(const std::string& name, const std::string& json);

@@ -54,6 +54,8 @@ void GameObject::SetLayer(int layer) {
                      std::to_string(layer_));
         return;
     }
+    if (layer != layer_)
+        Transform::NoteChange();
     layer_ = layer;
 }
 
@@ -107,6 +109,7 @@ void GameObject::MoveToScene(Scene* target) {
     if (owned)
         target->Adopt(std::move(owned));
     scene_ = target;
+    Transform::NoteChange();
     for (Transform* child : transform_->children())
         child->gameObject()->MoveToScene(target);
 }

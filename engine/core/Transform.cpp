@@ -11,6 +11,7 @@ namespace Engine {
 void Transform::MarkDirty() {
     worldDirty_ = true;
     ++version_;
+    ++changeCount_;
     for (Transform* c : children_)
         c->MarkDirty();
 }

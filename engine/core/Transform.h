@@ -60,6 +60,9 @@ public:
     // Bumped on every change of this transform or an ancestor; lets systems (physics,
     // renderer) notice moves made by game code.
     unsigned long version() const { return version_; }
+    // Bumped by every transform change, layer change or scene move anywhere: a system that
+    // saw the same count last time has nothing to re-read (a sleeping world skips its walk).
+    static unsigned long ChangeCount() { return changeCount_; }
 
 protected:
     void DestroyNow() override;
@@ -67,6 +70,8 @@ protected:
 private:
     friend class GameObject;
     void MarkDirty();
+    static void NoteChange() { ++changeCount_; }
+    static inline unsigned long changeCount_ = 0;
 
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;

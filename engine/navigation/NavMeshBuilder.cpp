@@ -4,6 +4,7 @@
 #include <DetourNavMeshBuilder.h>
 #include <Recast.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <memory>
@@ -262,9 +263,11 @@ std::uint64_t NavMeshBuilder::CacheKey(const NavMeshInput& in, const NavMeshBuil
     h = NavHash::Bytes(h, in.vertices.data(), in.vertices.size() * sizeof(Vector3));
     h = NavHash::Value(h, ni);
     h = NavHash::Bytes(h, in.indices.data(), in.indices.size() * sizeof(int));
-    for (int t = 0; t < in.triangleCount(); ++t) {
-        h = NavHash::Value(h, in.AreaOf(t));
-    }
+    // Triangles without an area entry are walkable (NavMeshInput::AreaOf), hashed in bulk.
+    const auto tris = static_cast<std::size_t>(std::max(0, in.triangleCount()));
+    const std::size_t given = std::min(tris, in.areas.size());
+    h = NavHash::Bytes(h, in.areas.data(), given * sizeof(NavArea));
+    h = NavHash::Value(h, static_cast<std::uint64_t>(tris - given));
     return h;
 }
 

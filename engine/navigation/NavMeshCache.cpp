@@ -19,7 +19,7 @@ namespace Engine {
 namespace {
 
 constexpr std::uint32_t kMagic = 0x434E5653;  // "SVNC" little-endian: saved nav cache
-constexpr std::uint32_t kVersion = 1;
+constexpr std::uint32_t kVersion = 2;         // 2: the word-wise checksum
 
 #pragma pack(push, 1)
 struct FileHeader {

@@ -137,8 +137,9 @@ bool NavigationWorld::Build(const NavMeshInput& input) {
         report_ = rep;
         return false;
     }
-    const NavMeshInput clean = SanitizeNavMeshInput(input);
-    rep.key = NavMeshBuilder::CacheKey(clean, s);
+    // The key hashes the input as given: the builder cleans it itself, and a cache hit then
+    // never pays for a cleaned copy of the city's geometry.
+    rep.key = NavMeshBuilder::CacheKey(input, s);
 
     NavMeshData data;
     bool loaded = false;
@@ -168,7 +169,7 @@ bool NavigationWorld::Build(const NavMeshInput& input) {
     }
     if (!loaded) {
         data = NavMeshData{};
-        if (!NavMeshBuilder::Build(clean, s, data, &rep.error, &rep.stats)) {
+        if (!NavMeshBuilder::Build(input, s, data, &rep.error, &rep.stats)) {
             Clear();
             report_ = rep;
             return false;

@@ -335,9 +335,9 @@ void PhysicsWorld::PlaceCollider(Collider* c) {
     if (c->isTrigger())
         flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     obj->setCollisionFlags(flags);
-    // Static objects sleep (their bounds are refreshed by hand when they move); followers
-    // stay awake so their bounds follow the body.
-    obj->forceActivationState(rb ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
+    // Static objects sleep (their bounds are refreshed by hand when they move); followers are
+    // awake while their body is (PostStep), so their bounds follow it.
+    obj->forceActivationState(rb ? ACTIVE_TAG : ISLAND_SLEEPING);
     c->object_ = std::move(obj);
     AddObject(c->object_.get(), false);
 }
@@ -537,6 +537,10 @@ void PhysicsWorld::PreStep(float dt) {
     }
     const bool dtChanged = dt != im.builtFixedDt;
     im.builtFixedDt = dt;
+    // A resting world: nothing moved, changed layer or scene since the last walk.
+    if (!gravityChanged && !dtChanged && !movesQueued_ && seenChanges_ == Transform::ChangeCount())
+        return;
+    movesQueued_ = false;
 
     // Objects moved to another scene (kept across loads) go to that scene's world.
     std::vector<Rigidbody*> movedBodies;
@@ -648,6 +652,8 @@ void PhysicsWorld::PreStep(float dt) {
                 }
             }
             obj->setWorldTransform(ToBt(ColliderWorldPosition(*c, c->builtScale_), tr->rotation()));
+            if (!obj->isActive())
+                im.world.updateSingleAabb(obj);  // a resting follower moved by hand
             continue;
         }
         if (version == c->seenVersion_)
@@ -672,11 +678,20 @@ void PhysicsWorld::PreStep(float dt) {
             PhysicsWorld::Of(*c->gameObject()->scene()).Register(c);
     }
     Flush();
+    seenChanges_ = Transform::ChangeCount();
 }
 
 void PhysicsWorld::PostStep() {
     for (Rigidbody* rb : bodies_) {
         btRigidBody* body = rb->body_.get();
+        // Followers rest with their body: a resting trigger costs Bullet nothing per step and
+        // still meets whatever moves into it.
+        if (body)
+            for (Collider* f : rb->followers_) {
+                btCollisionObject* fo = f->object_.get();
+                if (fo && fo->isActive() != body->isActive())
+                    fo->forceActivationState(body->isActive() ? ACTIVE_TAG : ISLAND_SLEEPING);
+            }
         if (!body || rb->isKinematic_ || !body->isActive())
             continue;
         Transform* tr = rb->transform();

@@ -132,6 +132,13 @@ private:
     std::vector<Rigidbody*> dirtyBodies_;
     std::unordered_map<PairKey, Pair, PairHash> pairs_;
     unsigned long matrixVersion_ = 0;
+    // Transform::ChangeCount() when the bodies and colliders were last walked; while it
+    // stands (and no body has a move queued) a step has nothing to re-read.
+    unsigned long seenChanges_ = ~0ul;
+    bool movesQueued_ = false;
+    // Reused by queries so that a sweep or a ray allocates nothing of its own.
+    std::vector<Collider*> scratchColliders_;
+    std::vector<RaycastHit> scratchHits_;
     long steps_ = 0;
     bool flushing_ = false;
 };

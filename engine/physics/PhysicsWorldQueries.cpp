@@ -20,18 +20,24 @@ bool HitTriggers(QueryTriggerInteraction qti) {
     return qti == QueryTriggerInteraction::Collide;
 }
 
-// Keeps the nearest hit per collider.
+// Keeps the nearest hit per collider, in the world's reused scratch list: a query finds a
+// handful of colliders, so a linear look-up beats a hash map and allocates nothing.
 struct HitSet {
-    std::unordered_map<Collider*, std::size_t> index;
-    std::vector<RaycastHit> hits;
+    std::vector<RaycastHit>* hits = nullptr;
     void Add(const RaycastHit& h) {
-        auto [it, fresh] = index.emplace(h.collider, hits.size());
-        if (fresh)
-            hits.push_back(h);
-        else if (h.distance < hits[it->second].distance)
-            hits[it->second] = h;
+        for (RaycastHit& old : *hits)
+            if (old.collider == h.collider) {
+                if (h.distance < old.distance)
+                    old = h;
+                return;
+            }
+        hits->push_back(h);
     }
 };
+
+bool Contains(const std::vector<Collider*>& v, const Collider* c) {
+    return std::find(v.begin(), v.end(), c) != v.end();
+}
 
 bool Accepts(const Collider* c, LayerMask mask, bool hitTriggers) {
     if (!c || !c->gameObject())
@@ -110,8 +116,8 @@ struct OverlapCollector final : btCollisionWorld::ContactResultCallback {
     const btCollisionObject* skip = nullptr;  // the probe itself
     LayerMask mask;
     bool triggers = true;
-    std::unordered_set<Collider*> seen;
-    std::vector<Collider*> found;
+    std::vector<Collider*>* found = nullptr;  // appended to; may hold earlier results
+    std::size_t from = 0;                     // where this query's results start
     std::function<Collider*(const btCollisionObject*, int)> colliderOf;
 
     SNOUT_PHYSICS_NEEDS_COLLISION
@@ -127,8 +133,9 @@ struct OverlapCollector final : btCollisionWorld::ContactResultCallback {
         Collider* c = colliderOf(target, probeFirst ? index1 : index0);
         if (!Accepts(c, mask, triggers))
             return 0;
-        if (seen.insert(c).second)
-            found.push_back(c);
+        if (std::find(found->begin() + static_cast<std::ptrdiff_t>(from), found->end(), c) ==
+            found->end())
+            found->push_back(c);
         return 0;
     }
 };
@@ -138,7 +145,7 @@ struct SweepCollector final : btCollisionWorld::ConvexResultCallback {
     LayerMask mask;
     bool triggers = true;
     float length = 0;
-    const std::unordered_set<Collider*>* exclude = nullptr;
+    const std::vector<Collider*>* exclude = nullptr;
     HitSet all;
     std::function<Collider*(const btCollisionObject*, int)> colliderOf;
 
@@ -148,7 +155,7 @@ struct SweepCollector final : btCollisionWorld::ConvexResultCallback {
                              bool normalInWorldSpace) override {
         const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
         Collider* c = colliderOf(r.m_hitCollisionObject, child);
-        if (!Accepts(c, mask, triggers) || (exclude && exclude->count(c)))
+        if (!Accepts(c, mask, triggers) || (exclude && Contains(*exclude, c)))
             return m_closestHitFraction;
         RaycastHit h;
         h.collider = c;
@@ -216,9 +223,11 @@ void PhysicsWorld::RaycastAll(const Vector3& origin, const Vector3& direction, f
     cb.from = origin;
     cb.dir = dir;
     cb.colliderOf = [this](const btCollisionObject* o, int i) { return ColliderOf(o, i); };
+    scratchHits_.clear();
+    cb.all.hits = &scratchHits_;
     impl_->world.rayTest(ToBt(origin), ToBt(origin + dir * maxDistance), cb);
-    SortByDistance(cb.all.hits);
-    out.insert(out.end(), cb.all.hits.begin(), cb.all.hits.end());
+    SortByDistance(scratchHits_);
+    out.insert(out.end(), scratchHits_.begin(), scratchHits_.end());
 }
 
 void PhysicsWorld::OverlapSphere(const Vector3& center, float radius, LayerMask mask,
@@ -239,8 +248,9 @@ void PhysicsWorld::OverlapSphere(const Vector3& center, float radius, LayerMask 
     cb.mask = mask;
     cb.triggers = HitTriggers(qti);
     cb.colliderOf = [this](const btCollisionObject* o, int i) { return ColliderOf(o, i); };
+    cb.found = &out;
+    cb.from = out.size();
     impl_->world.contactTest(&probe, cb);
-    out.insert(out.end(), cb.found.begin(), cb.found.end());
 }
 
 void PhysicsWorld::SphereCastAll(const Vector3& origin, float radius, const Vector3& direction,
@@ -257,17 +267,16 @@ void PhysicsWorld::SphereCastAll(const Vector3& origin, float radius, const Vect
     maxDistance = std::min(std::max(maxDistance, 0.0f), Physics::kMaxQueryDistance);
 
     // What the sphere overlaps where it starts: distance 0 at the origin, facing back.
-    std::vector<Collider*> start;
+    std::vector<Collider*>& start = scratchColliders_;
+    start.clear();
     OverlapSphere(origin, radius, mask, qti, start);
-    std::vector<RaycastHit> hits;
-    std::unordered_set<Collider*> startSet(start.begin(), start.end());
     for (Collider* c : start) {
         RaycastHit h;
         h.collider = c;
         h.distance = 0;
         h.point = origin;
         h.normal = -dir;
-        hits.push_back(h);
+        out.push_back(h);
     }
     if (dir != Vector3(0.0f) && maxDistance > 0.0f) {
         btSphereShape sphere(std::max(radius, 1e-4f));
@@ -275,15 +284,16 @@ void PhysicsWorld::SphereCastAll(const Vector3& origin, float radius, const Vect
         cb.mask = mask;
         cb.triggers = HitTriggers(qti);
         cb.length = maxDistance;
-        cb.exclude = &startSet;
+        cb.exclude = &start;
         cb.colliderOf = [this](const btCollisionObject* o, int i) { return ColliderOf(o, i); };
+        scratchHits_.clear();
+        cb.all.hits = &scratchHits_;
         const btTransform from(btQuaternion::getIdentity(), ToBt(origin));
         const btTransform to(btQuaternion::getIdentity(), ToBt(origin + dir * maxDistance));
         impl_->world.convexSweepTest(&sphere, from, to, cb, 0.0f);
-        SortByDistance(cb.all.hits);
-        hits.insert(hits.end(), cb.all.hits.begin(), cb.all.hits.end());
+        SortByDistance(scratchHits_);
+        out.insert(out.end(), scratchHits_.begin(), scratchHits_.end());
     }
-    out.insert(out.end(), hits.begin(), hits.end());
 }
 
 }  // namespace Engine

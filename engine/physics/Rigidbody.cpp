@@ -189,6 +189,8 @@ void Rigidbody::MovePosition(const Vector3& p) {
     }
     movePosition_ = p;
     hasMovePosition_ = true;
+    if (world_)
+        world_->movesQueued_ = true;
 }
 
 void Rigidbody::MoveRotation(const Quaternion& q) {
@@ -199,6 +201,8 @@ void Rigidbody::MoveRotation(const Quaternion& q) {
     }
     moveRotation_ = glm::normalize(q);
     hasMoveRotation_ = true;
+    if (world_)
+        world_->movesQueued_ = true;
 }
 
 void Rigidbody::AddForce(const Vector3& f, ForceMode mode) {

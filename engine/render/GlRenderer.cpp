@@ -4,6 +4,7 @@
 #include <GLES3/gl3.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <glm/gtc/type_ptr.hpp>
 #include <unordered_map>
@@ -149,11 +150,11 @@ public:
     void EndFrame() override;
     bool ReadPixels(Image& out) override;
     int MsaaSamples() const override { return samples_; }
-    bool PostAntiAliasing() const override { return sceneFbo_ != 0; }
+    bool PostAntiAliasing() const override { return sceneFbo_ != 0 && fxaaOn_; }
     void Finish() override { glFinish(); }
 
 private:
-    void EnsureTargets(int width, int height, int samples, bool fxaa);
+    void EnsureTargets(int width, int height, int samples, bool fxaa, float scale);
     void EnsureShadowMap(int size);
     void DestroyTargets();
     void ReleaseDead();
@@ -177,7 +178,11 @@ private:
     Program lit_, depth_, sky_, particle_, quad_, ui_, fxaa_;
     GLuint msaaFbo_ = 0, msaaColor_ = 0, msaaDepth_ = 0;
     GLuint outFbo_ = 0, outColor_ = 0, outDepth_ = 0;
-    GLuint sceneFbo_ = 0, sceneTex_ = 0, sceneDepth_ = 0;  // FXAA input
+    // The scene drawn apart from the output: the FXAA input, or a smaller picture that the
+    // resolve scales up (the render scale) before the UI is drawn at full size.
+    GLuint sceneFbo_ = 0, sceneTex_ = 0, sceneDepth_ = 0;
+    int sceneW_ = 0, sceneH_ = 0;
+    float renderScale_ = 1.0f;
     bool fxaaOn_ = false;
     GLuint shadowFbo_ = 0, shadowTex_ = 0;
     GLuint instanceVbo_ = 0;
@@ -326,17 +331,20 @@ void GlRenderer::DestroyTargets() {
         glDeleteRenderbuffers(1, &sceneDepth_);
     msaaFbo_ = msaaColor_ = msaaDepth_ = outFbo_ = outColor_ = outDepth_ = 0;
     sceneFbo_ = sceneTex_ = sceneDepth_ = 0;
+    sceneW_ = sceneH_ = 0;
     targetW_ = targetH_ = 0;
 }
 
-void GlRenderer::EnsureTargets(int w, int h, int samples, bool fxaa) {
-    if (w == targetW_ && h == targetH_ && samples == samples_ && fxaa == fxaaOn_ && outFbo_)
+void GlRenderer::EnsureTargets(int w, int h, int samples, bool fxaa, float scale) {
+    if (w == targetW_ && h == targetH_ && samples == samples_ && fxaa == fxaaOn_ &&
+        scale == renderScale_ && outFbo_)
         return;
     DestroyTargets();
     targetW_ = w;
     targetH_ = h;
     samples_ = samples;
     fxaaOn_ = fxaa;
+    renderScale_ = scale;
     auto renderbuffer = [&](GLenum format, int n) {
         GLuint rb = 0;
         glGenRenderbuffers(1, &rb);
@@ -372,17 +380,30 @@ void GlRenderer::EnsureTargets(int w, int h, int samples, bool fxaa) {
             samples_ = 0;
         }
     }
-    if (fxaa && !msaaFbo_) {
+    if ((fxaa || scale < 1.0f) && !msaaFbo_) {
+        // FXAA reads the picture texel for texel, so it only runs on a full-size one.
+        sceneW_ =
+            fxaa ? w : std::max(1, static_cast<int>(std::lround(static_cast<float>(w) * scale)));
+        sceneH_ =
+            fxaa ? h : std::max(1, static_cast<int>(std::lround(static_cast<float>(h) * scale)));
+        const int sw = sceneW_, sh = sceneH_;
+        auto sceneRenderbuffer = [&](GLenum format) {
+            GLuint rb = 0;
+            glGenRenderbuffers(1, &rb);
+            glBindRenderbuffer(GL_RENDERBUFFER, rb);
+            glRenderbufferStorage(GL_RENDERBUFFER, format, sw, sh);
+            return rb;
+        };
         glGenTextures(1, &sceneTex_);
         glBindTexture(GL_TEXTURE_2D, sceneTex_);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, sw, sh, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
         glGenFramebuffers(1, &sceneFbo_);
         glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
-        sceneDepth_ = renderbuffer(GL_DEPTH_COMPONENT24, 0);
+        sceneDepth_ = sceneRenderbuffer(GL_DEPTH_COMPONENT24);
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sceneTex_, 0);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
                                   sceneDepth_);
@@ -392,6 +413,7 @@ void GlRenderer::EnsureTargets(int w, int h, int samples, bool fxaa) {
             glDeleteTextures(1, &sceneTex_);
             glDeleteRenderbuffers(1, &sceneDepth_);
             sceneFbo_ = sceneTex_ = sceneDepth_ = 0;
+            sceneW_ = sceneH_ = 0;
         }
     }
 }
@@ -548,7 +570,10 @@ void GlRenderer::BeginFrame(int width, int height) {
     int samples = std::min(q.msaaSamples, maxSamples_);
     if (samples < 2)
         samples = 0;
-    EnsureTargets(width_, height_, samples, q.fxaa && samples == 0);
+    // The render scale applies where neither MSAA nor FXAA does; 1 draws at full size.
+    const bool fxaa = q.fxaa && samples == 0;
+    const float scale = samples == 0 && !fxaa ? q.renderScale : 1.0f;
+    EnsureTargets(width_, height_, samples, fxaa, scale >= 0.99f ? 1.0f : scale);
     resolved_ = false;
     BindOutput();
     glViewport(0, 0, width_, height_);
@@ -847,11 +872,17 @@ void GlRenderer::DrawScene(const SceneView& view) {
 
     BindOutput();
     // GL counts rows from the bottom.
-    const GLint vx = static_cast<GLint>(px.x), vw = static_cast<GLint>(px.width),
-                vh = static_cast<GLint>(px.height);
-    const GLint vy = height_ - static_cast<GLint>(px.y) - vh;
+    // A scaled scene target takes the viewport scaled by the same factor.
+    const bool scaled = sceneFbo_ && !fxaaOn_;
+    const float k = scaled ? static_cast<float>(sceneW_) / static_cast<float>(width_) : 1.0f;
+    const float kh = scaled ? static_cast<float>(sceneH_) / static_cast<float>(height_) : 1.0f;
+    const GLint tw = scaled ? sceneW_ : width_, th = scaled ? sceneH_ : height_;
+    const auto vx = static_cast<GLint>(std::lround(px.x * k)),
+               vw = std::max<GLint>(1, static_cast<GLint>(std::lround(px.width * k))),
+               vh = std::max<GLint>(1, static_cast<GLint>(std::lround(px.height * kh)));
+    const GLint vy = th - static_cast<GLint>(std::lround(px.y * kh)) - vh;
     glViewport(vx, vy, vw, vh);
-    const bool partial = vx != 0 || vy != 0 || vw != width_ || vh != height_;
+    const bool partial = vx != 0 || vy != 0 || vw != tw || vh != th;
     if (partial) {
         glEnable(GL_SCISSOR_TEST);
         glScissor(vx, vy, vw, vh);
@@ -948,6 +979,16 @@ void GlRenderer::Resolve() {
     if (resolved_)
         return;
     resolved_ = true;
+    if (sceneFbo_ && !fxaaOn_) {
+        // Render scale: a bilinear stretch to full size.
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo_);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, outFbo_);
+        glDisable(GL_SCISSOR_TEST);
+        glBlitFramebuffer(0, 0, sceneW_, sceneH_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT,
+                          GL_LINEAR);
+        glBindFramebuffer(GL_FRAMEBUFFER, outFbo_);
+        return;
+    }
     if (sceneFbo_) {
         glBindFramebuffer(GL_FRAMEBUFFER, outFbo_);
         glViewport(0, 0, width_, height_);

@@ -9,12 +9,13 @@ namespace {
 constexpr std::array<std::string_view, kQualityLevelCount> kNames = {"Low", "Medium", "High"};
 
 std::array<QualitySettings, kQualityLevelCount> g_settings = {{
-    // Low: no anti-aliasing, coarse short shadows, objects drop out early.
-    {true, 1024, 40.0f, 0.6f, 0, false, 2, 0.5f, 1, false},
+    // Low: no anti-aliasing, coarse short shadows, objects drop out early; depth laid down
+    // first and the scene drawn at three quarters of the size, then stretched.
+    {true, 1024, 40.0f, 0.6f, 0, false, 2, 0.5f, 1, true, 0.75f},
     // Medium, the default: post-process anti-aliasing (cheap everywhere), finer shadows.
-    {true, 2048, 60.0f, 0.8f, 0, true, 4, 0.75f, 1, false},
-    // High: full distances, sharp soft-edged shadows, 4x MSAA.
-    {true, 4096, 90.0f, 1.0f, 4, false, 8, 1.0f, 4, false},
+    {true, 2048, 60.0f, 0.8f, 0, true, 4, 0.75f, 1, false, 1.0f},
+    // High: full distances, sharp soft-edged shadows, 4x MSAA, a depth pre-pass.
+    {true, 4096, 90.0f, 1.0f, 4, false, 8, 1.0f, 4, true, 1.0f},
 }};
 
 }  // namespace
@@ -62,6 +63,7 @@ void SetQualitySettings(QualityLevel level, const QualitySettings& settings) {
     s.maxPointLights = std::clamp(s.maxPointLights, 0, 8);
     s.particleDensity = std::clamp(s.particleDensity, 0.0f, 1.0f);
     s.shadowTaps = s.shadowTaps >= 4 ? 4 : std::clamp(s.shadowTaps, 0, 1);
+    s.renderScale = std::clamp(s.renderScale, 0.5f, 1.0f);
     g_settings[static_cast<std::size_t>(QualityFromIndex(static_cast<int>(level)))] = s;
 }
 

@@ -23,6 +23,9 @@ struct QualitySettings {
     // Lay down depth first so each pixel is shaded once; pays off where filling pixels costs
     // more than transforming vertices twice (software rasterisers, big overdraw).
     bool depthPrepass = false;
+    // Fraction of the output size the scene is drawn at, then stretched to full size (the UI
+    // stays sharp); used only where neither MSAA nor FXAA is on.
+    float renderScale = 1.0f;
 };
 
 std::string_view QualityName(QualityLevel level);

@@ -376,7 +376,13 @@ TEST_F(RenderGl, QualityLevelsSetAntiAliasing) {
         const Image img = Frame(&v, nullptr, q);
         return CountInRect(img, {0, 0, kW, kH}, [](Rgb c) { return c.r > 30 && c.r < 225; });
     };
+    // Low's own stretch softens edges too; drawn at full size its edges are hard.
+    const QualitySettings shippedLow = GetQualitySettings(QualityLevel::Low);
+    QualitySettings fullSizeLow = shippedLow;
+    fullSizeLow.renderScale = 1.0f;
+    SetQualitySettings(QualityLevel::Low, fullSizeLow);
     const int low = edgePixels(QualityLevel::Low);
+    SetQualitySettings(QualityLevel::Low, shippedLow);
     EXPECT_EQ(renderer_->MsaaSamples(), 0);
     EXPECT_FALSE(renderer_->PostAntiAliasing());
     const int medium = edgePixels(QualityLevel::Medium);
@@ -388,6 +394,60 @@ TEST_F(RenderGl, QualityLevelsSetAntiAliasing) {
     EXPECT_LT(low, 20);
     EXPECT_GT(medium, 300);
     EXPECT_GT(high, 300);
+}
+
+TEST_F(RenderGl, RenderScaleDrawsTheSceneSmallerInPlaceAndKeepsTheUiSharp) {
+    // A white square in the middle of a black screen, in the left half of the screen only,
+    // and a UI panel with hard edges drawn over it.
+    SceneView v;
+    v.camera.position = {0, 0, -5};
+    v.viewport = {0, 0, 0.5f, 1};
+    v.clear = ClearMode::SolidColor;
+    v.background = Color::Black();
+    v.environment.fog = false;
+    v.hasSun = false;
+    auto unlit = MakeMaterial(Color::White());
+    unlit->unlit = true;
+    auto box = MakeBox({2, 2, 2});
+    DrawItem d;
+    d.mesh = box.get();
+    d.material = unlit.get();
+    d.model = Matrix4(1);
+    v.items.push_back(d);
+    UiDrawList ui;
+    ui.AddQuad({900, 100, 200, 150}, Color(0.1f, 0.9f, 0.2f));
+
+    const QualitySettings shipped = GetQualitySettings(QualityLevel::Low);
+    auto frameAt = [&](float scale) {
+        QualitySettings q = shipped;
+        q.renderScale = scale;
+        SetQualitySettings(QualityLevel::Low, q);
+        return Frame(&v, &ui, QualityLevel::Low);
+    };
+    const Image full = frameAt(1.0f);
+    const Image half = frameAt(0.5f);
+    SetQualitySettings(QualityLevel::Low, shipped);
+    ASSERT_TRUE(SavePng(half, OutPath("render_scale_half.png")));
+
+    auto grey = [](Rgb c) { return c.r > 30 && c.r < 225; };
+    const Rect leftHalf{0, 0, kW / 2.0f, kH};
+    // The square stays where it was (its middle white, the corners of its half black) ...
+    for (const Image* img : {&full, &half}) {
+        EXPECT_GT(MeanAt(*img, {kW / 4.0f, kH / 2.0f}).r, 220);
+        EXPECT_LT(MeanAt(*img, {20, 20}).r, 30);
+        EXPECT_LT(MeanAt(*img, {kW / 2.0f - 20, kH - 20.0f}).r, 30);
+        // ... nothing leaks into the right half ...
+        EXPECT_EQ(CountInRect(*img, {kW / 2.0f + 2, 300, kW / 2.0f - 2, 400},
+                              [](Rgb c) { return c.r > 30; }),
+                  0);
+        // ... and the UI panel keeps hard edges: only its own green and the black around.
+        EXPECT_EQ(
+            CountInRect(*img, {880, 80, 240, 190}, [](Rgb c) { return c.g > 30 && c.g < 200; }), 0);
+    }
+    // Stretched, the square's edges are soft; at full size they are hard.
+    EXPECT_LT(CountInRect(full, leftHalf, grey), 20);
+    EXPECT_GT(CountInRect(half, leftHalf, grey), 100);
+    EXPECT_FALSE(renderer_->PostAntiAliasing());
 }
 
 TEST_F(RenderGl, DestroyedMeshesAndTexturesAreReleasedWithoutDisturbingLaterFrames) {
