@@ -9,13 +9,15 @@
 #include "content/City/CityModels.h"
 #include "content/City/PropKinds.h"
 #include "content/Common/PlayableScene.h"
-#include "content/Data/GameDataObject.h"
+#include "content/Levels/LevelRunKit.h"
 #include "content/Pickups/Pickups.h"
 #include "content/Sounds/SceneSound.h"
 #include "engine/core/Resources.h"
 #include "engine/navigation/NavigationWorld.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
+#include "game/Data/Levels/StartLevelPositions.h"
 #include "game/Foundation/Utils/PathPointSpawner.h"
 #include "game/Foundation/Utils/Point.h"
 #include "game/Game/Player/Character.h"
@@ -163,6 +165,7 @@ private:
     void Navigation();
     void Wire();
     void PickupSpots(Quorvale::Game::ItemController& items);
+    void PlaceLevelStarts(Quorvale::Data::Levels::StartLevelPositions& starts);
     bool Blocked(const Vector2& p, float margin) const;
     GameObject* Prop(const std::string& kind, const Vector2& at, float yaw);
 
@@ -174,6 +177,7 @@ private:
     std::vector<Rect> footprints_;  // buildings, landmarks, stacks: nothing else stands there
     std::vector<StartPointSpec> starts_;
     int propCycle_ = 0;
+    Render::MeshRenderer* water_ = nullptr;
 };
 
 Rect Builder::Land() const {
@@ -343,7 +347,7 @@ void Builder::Water() {
         b.Cylinder(0.22f, 0.8f, 8, Hex(0x3a3f48), At(p));
         b.Sphere(0.25f, 8, 4, Hex(0x3a3f48), At(p + Vector3(0, 0.4f, 0)));
     }
-    Visual("Water", b, false);
+    water_ = Visual("Water", b, false)->GetComponent<Render::MeshRenderer>();
 }
 
 void Builder::Edges() {
@@ -777,13 +781,11 @@ void Builder::Wire() {
     look.skyBottom = Color(0.78f, 0.87f, 0.96f);
     look.ambientSky = Color(0.5f, 0.56f, 0.68f);  // cool sky light
     look.ambientGround = Color(0.32f, 0.3f, 0.27f);
-    AddLighting(s_, look);
+    const SceneLights lights = AddLighting(s_, look);
     std::vector<PoolSpec> pools;
     for (const PropKind& k : PropKinds())
         pools.push_back({k.breakEffect, k.breakEffect, 6});
     AddPoolManager(s_, pools);
-    // The coins pay into the game's money, saved when the game quits.
-    EnsureGameData();
     const StartPointSpec& start = starts_.front();
     GameObject* pig = SpawnPlayer(s_, {start.at.x, 0.05f, start.at.y}, start.yaw);
     if (!pig)
@@ -797,10 +799,54 @@ void Builder::Wire() {
         AddSceneSound(s_, camera);
         return;
     }
-    LevelRun::LevelRunObjects run = WireLevelRun(
-        s_, *character, camera, LayerMask(static_cast<int>(Bit(kGroundLayer))), SpawnerTuning());
-    if (run.items)
-        PickupSpots(*run.items);
+    // The level kit: the hub, HUD, screens, map, loader and the start points of the levels
+    // the catalogue plays here; the coins pay into the game's money, saved when it quits.
+    Levels::LevelRunSetup setup;
+    setup.sceneName = d_.name;
+    setup.sky = lights.sky;
+    setup.sun = lights.sun;
+    setup.water = water_;
+    setup.mapHalfSize = h;
+    setup.camera = camera->GetComponent<Render::Camera>();
+    setup.groundMask = LayerMask(static_cast<int>(Bit(kGroundLayer)));
+    setup.spawner = SpawnerTuning();
+    Levels::LevelRun run = Levels::AddLevelRun(s_, *character, setup);
+    AddSceneSound(s_, camera);
+    if (run.objects.items)
+        PickupSpots(*run.objects.items);
+    if (run.starts)
+        PlaceLevelStarts(*run.starts);
+}
+
+// A level's start point from the catalogue that falls inside a building or off the land
+// moves to the district's nearest start point, so no level begins in a wall.
+void Builder::PlaceLevelStarts(Quorvale::Data::Levels::StartLevelPositions& starts) {
+    const Rect land = Land();
+    for (std::size_t i = 0; i < starts.startPosition.size(); ++i) {
+        Transform* t = starts.startPosition[i].get();
+        if (!t)
+            continue;
+        const Vector3 p = t->position();
+        const Vector2 at{p.x, p.z};
+        if (land.Inset(1).Contains(at) && !Blocked(at, 0.8f))
+            continue;
+        const StartPointSpec* best = nullptr;
+        float bestDistance = 0;
+        for (const StartPointSpec& sp : starts_) {
+            const float d = glm::length(sp.at - at);
+            if (!best || d < bestDistance) {
+                best = &sp;
+                bestDistance = d;
+            }
+        }
+        if (!best)
+            continue;
+        Log::Warning("District '" + d_.name + "': level " + std::to_string(i) +
+                     " starts inside a building or off the land; moved to the nearest start "
+                     "point");
+        t->SetPosition({best->at.x, 0.05f, best->at.y});
+        t->SetRotation(Euler(0, best->yaw, 0));
+    }
 }
 
 void Builder::PickupSpots(Quorvale::Game::ItemController& items) {

@@ -21,7 +21,7 @@ namespace {
 CameraMode g_cameraMode = CameraMode::Follow;
 }  // namespace
 
-void AddLighting(Scene& scene, const SceneLook& look) {
+SceneLights AddLighting(Scene& scene, const SceneLook& look) {
     auto* env = GameObject::Create("Environment", &scene)->AddComponent<Render::RenderSettings>();
     Render::Environment& e = env->environment;
     if (look.skyTop)
@@ -49,6 +49,7 @@ void AddLighting(Scene& scene, const SceneLook& look) {
     light->intensity = look.sunIntensity;
     light->shadows = true;
     light->shadowStrength = look.shadowStrength;
+    return {env, light};
 }
 
 ObjectPoolManager* AddPoolManager(Scene& scene, const std::vector<PoolSpec>& extra) {

@@ -13,6 +13,10 @@
 #include "engine/core/Engine.h"
 
 class ObjectPoolManager;
+namespace Engine::Render {
+class Light;
+class RenderSettings;
+}  // namespace Engine::Render
 namespace Quorvale::Game {
 class Character;
 }
@@ -30,7 +34,11 @@ struct SceneLook {
     std::optional<Engine::Color> skyTop, skyHorizon, skyBottom;
     std::optional<Engine::Color> ambientSky, ambientGround;
 };
-void AddLighting(Engine::Scene& scene, const SceneLook& look);
+struct SceneLights {
+    Engine::Render::RenderSettings* sky = nullptr;
+    Engine::Render::Light* sun = nullptr;
+};
+SceneLights AddLighting(Engine::Scene& scene, const SceneLook& look);
 
 // The scene's pool manager with the bazooka's pools, the level run's (floating texts,
 // pickups, break effects) and the given (name, template, size).

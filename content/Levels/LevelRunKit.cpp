@@ -97,6 +97,7 @@ LevelRun AddLevelRun(Scene& scene, Game::Character& pig, const LevelRunSetup& se
     auto* starts = GameObject::Create("StartLevelPositions", &scene)
                        ->AddComponent<Quorvale::Data::Levels::StartLevelPositions>();
     starts->playerTransform = pig.transform();
+    run.starts = starts;
     const auto* levels = data ? data->levelData.get() : catalogue.levels.get();
     for (int i = 0; levels && i < levels->Count(); ++i) {
         const bool here = (*levels)[i]->sceneName == setup.sceneName &&

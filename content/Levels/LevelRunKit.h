@@ -22,7 +22,8 @@ class RenderSettings;
 }  // namespace Engine::Render
 namespace Quorvale::Data::Levels {
 class SceneLoader;
-}
+class StartLevelPositions;
+}  // namespace Quorvale::Data::Levels
 namespace Quorvale::Game {
 class Character;
 class GameMessage;
@@ -59,6 +60,7 @@ struct LevelRun {
     Quorvale::Game::PauseState* pause = nullptr;
     Quorvale::Game::MapController* map = nullptr;
     Quorvale::Data::Levels::SceneLoader* loader = nullptr;
+    Quorvale::Data::Levels::StartLevelPositions* starts = nullptr;  // by catalogue index
     Engine::GameObject* screens = nullptr;  // the canvas of the level's screens
 };
 

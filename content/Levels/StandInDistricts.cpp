@@ -1,8 +1,8 @@
 #include "content/Levels/StandInDistricts.h"
 
-#include "content/Arena/ArenaHud.h"
 #include "content/Arena/ArenaProps.h"
 #include "content/Arena/ArenaScene.h"
+#include "content/Common/PlayerControls.h"
 #include "content/ContentRegistry.h"
 #include "content/LevelRun/LevelRun.h"
 #include "content/Levels/LevelRunKit.h"
@@ -228,7 +228,7 @@ void BuildStandInDistrict(Scene& s, const std::string& name) {
         Log::Error("District: the pig has no character");
         return;
     }
-    Arena::BuildHud(s, *character, *bazooka);
+    BuildPlayerControls(s, *character, *bazooka);
 
     GameObject* cam = GameObject::Create("Main Camera", &s);
     cam->SetTag("MainCamera");

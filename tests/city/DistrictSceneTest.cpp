@@ -239,6 +239,9 @@ TEST_P(DistrictScene, APropBreaksOnceWithItsOwnBurstAndSound) {
         Tick(1);
         EXPECT_EQ(hub->Scores() - before, paid) << prop->kind->name;
         EXPECT_EQ(played() - playedBefore, 1) << prop->kind->name;
+        // The voices are few and a request while all are busy is dropped: let this break
+        // and the combo it started fall quiet before the next kind is struck.
+        Tick(120);
     }
     EXPECT_EQ(kindsSeen.size(), PropKinds().size());
 }
