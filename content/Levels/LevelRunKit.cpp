@@ -125,11 +125,12 @@ LevelRun AddLevelRun(Scene& scene, Game::Character& pig, const LevelRunSetup& se
     auto* timeController = hubGo->AddComponent<Game::GameTimeController>();
     run.loader = AddLoadingScreen(scene);
 
-    // Under the map and every screen, which cover it.
-    UI::Button* pauseButton = Ui::Button(canvas, "PauseButton", {}, {600, -320}, {64, 64},
+    // Top centre, clear of the money and health (left) and the score and stars (right);
+    // under the map and every screen, which cover it.
+    UI::Button* pauseButton = Ui::Button(canvas, "PauseButton", {}, {64, -320}, {64, 64},
                                          Color(0.1f, 0.12f, 0.2f, 0.7f), "II");
     // Map: a top-down camera over the district, markers high above the pig and the targets.
-    UI::Button* mapButton = Ui::Button(canvas, "MapButton", LocKey("map"), {500, -320}, {110, 64},
+    UI::Button* mapButton = Ui::Button(canvas, "MapButton", LocKey("map"), {-36, -320}, {110, 64},
                                        Color(0.1f, 0.12f, 0.2f, 0.7f));
     GameObject* mapScreen =
         Ui::Rect("MapScreen", canvas, {0.5f, 0.5f}, {0, 0}, {1280, 720})->gameObject();
