@@ -144,6 +144,53 @@ bool ReadStart(Reader& r, StartPoint& start) {
     return true;
 }
 
+bool ReadPosition(Reader& r, const json& v, const std::string& what, Engine::Vector3& out) {
+    if (!v.is_array() || v.size() != 3 || !v[0].is_number() || !v[1].is_number() ||
+        !v[2].is_number())
+        return r.Fail(what + " must be three numbers");
+    out = {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
+    return true;
+}
+
+bool ReadExtras(Reader& r, LevelExtras& extras) {
+    r.used.insert("rings");
+    r.used.insert("targets");
+    if (r.entry.contains("rings")) {
+        const json& rings = r.entry["rings"];
+        if (!rings.is_array() || rings.empty())
+            return r.Fail("\"rings\" must list at least one position");
+        for (const json& ring : rings) {
+            Engine::Vector3 at{0};
+            if (!ReadPosition(r, ring, "a ring", at))
+                return false;
+            extras.rings.push_back(at);
+        }
+    }
+    if (r.entry.contains("targets")) {
+        const json& targets = r.entry["targets"];
+        if (!targets.is_array())
+            return r.Fail("\"targets\" must be a list");
+        for (const json& t : targets) {
+            LevelTargetSpec spec;
+            if (!t.is_object() || !t.contains("kind") || !t["kind"].is_string())
+                return r.Fail("a target needs a \"kind\" (officer or boss)");
+            const std::string kind = t["kind"].get<std::string>();
+            if (kind == "officer")
+                spec.kind = LevelTargetSpec::Kind::Officer;
+            else if (kind == "boss")
+                spec.kind = LevelTargetSpec::Kind::Boss;
+            else
+                return r.Fail("unknown target kind \"" + kind + "\" (officer or boss)");
+            if (!t.contains("position") ||
+                !ReadPosition(r, t["position"], "a target's position", spec.position))
+                return r.Fail("a target needs a \"position\" of three numbers");
+            spec.yaw = t.contains("yaw") && t["yaw"].is_number() ? t["yaw"].get<float>() : 0.0f;
+            extras.targets.push_back(spec);
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 const std::vector<std::string>& LevelCatalogue::Kinds() {
@@ -196,6 +243,8 @@ Catalogue LevelCatalogue::Parse(const std::string& text, std::string& error) {
         r.Bool("night", level->night);
         StartPoint start;
         ReadStart(r, start);
+        LevelExtras extras;
+        ReadExtras(r, extras);
         r.used.insert("comment");
         for (auto it = entry.begin(); it != entry.end(); ++it) {
             if (!r.used.count(it.key()))
@@ -205,6 +254,7 @@ Catalogue LevelCatalogue::Parse(const std::string& text, std::string& error) {
             return {};
         out.levels->levels.push_back(std::move(level));
         out.starts.push_back(start);
+        out.extras.push_back(std::move(extras));
         out.kinds.push_back(kind);
         ++index;
     }

@@ -17,10 +17,24 @@ struct StartPoint {
     float yaw = 0;
 };
 
+// Someone the level sends the pig after, placed in the scene only while that level plays.
+struct LevelTargetSpec {
+    enum class Kind { Officer, Boss };
+    Kind kind = Kind::Officer;
+    Engine::Vector3 position{0};
+    float yaw = 0;
+};
+
+struct LevelExtras {
+    std::vector<Engine::Vector3> rings;  // the chain of flight rings, flown in order
+    std::vector<LevelTargetSpec> targets;
+};
+
 struct Catalogue {
     std::shared_ptr<Quorvale::Data::Levels::LevelData> levels;
-    std::vector<StartPoint> starts;  // by level index
-    std::vector<std::string> kinds;  // the kind's name by level index
+    std::vector<StartPoint> starts;   // by level index
+    std::vector<LevelExtras> extras;  // by level index
+    std::vector<std::string> kinds;   // the kind's name by level index
 };
 
 class LevelCatalogue {

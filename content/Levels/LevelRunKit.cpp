@@ -2,6 +2,7 @@
 
 #include "content/Levels/GameDataObject.h"
 #include "content/Levels/LevelCatalogue.h"
+#include "content/Levels/LevelExtras.h"
 #include "content/Levels/LevelUi.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/SoundLibrary.h"
@@ -112,6 +113,16 @@ LevelRun AddLevelRun(Scene& scene, Game::Character& pig, const LevelRunSetup& se
         point->transform()->SetRotation(Euler(0, p.yaw, 0));
         point->SetActive(false);
         starts->startPosition.emplace_back(point->transform());
+    }
+
+    // The rings and targets of the level about to play, when it plays here.
+    if (levels) {
+        const int current = levels->currentLevelIndex;
+        if (current >= 0 && current < levels->Count() &&
+            current < static_cast<int>(catalogue.extras.size()) &&
+            (*levels)[current]->sceneName == setup.sceneName)
+            run.extras = AddLevelExtras(scene, catalogue.extras[static_cast<std::size_t>(current)],
+                                        current, pig.transform());
     }
 
     GameObject* canvas = Ui::Canvas(scene, "LevelScreens", 10);

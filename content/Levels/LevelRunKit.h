@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "content/LevelRun/LevelRun.h"
+#include "content/Levels/LevelExtras.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/render/Lighting.h"
@@ -61,6 +62,7 @@ struct LevelRun {
     Quorvale::Game::MapController* map = nullptr;
     Quorvale::Data::Levels::SceneLoader* loader = nullptr;
     Quorvale::Data::Levels::StartLevelPositions* starts = nullptr;  // by catalogue index
+    LevelExtrasPlaced extras;  // the current level's rings and targets, when it plays here
     Engine::GameObject* screens = nullptr;  // the canvas of the level's screens
 };
 
