@@ -117,7 +117,7 @@ LevelRun AddLevelRun(Scene& scene, Game::Character& pig, const LevelRunSetup& se
 
     // The rings and targets of the level about to play, when it plays here.
     if (levels) {
-        const int current = levels->currentLevelIndex;
+        const int current = levels->CurrentLevelIndex();
         if (current >= 0 && current < levels->Count() &&
             current < static_cast<int>(catalogue.extras.size()) &&
             (*levels)[current]->sceneName == setup.sceneName)
