@@ -4,8 +4,10 @@
 #include <cmath>
 #include <limits>
 
+#include "content/Bot/BotFlight.h"
 #include "engine/input/InputSystem.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/ui/Button.h"
 #include "game/Game/Destruction/Destructible.h"
 #include "game/Game/IDamagable.h"
@@ -258,6 +260,25 @@ void AutoplayBot::EarlyFrame() {
         input->State().SetVirtualAxis(kHorizontal, 0, this);
         lastPosition_ = pos;
         return;
+    }
+
+    // A ring level: fly the chain, nothing else.
+    if (Engine::GameObject* ring = BotFlight::NextRing(pos)) {
+        const Engine::Vector3 velocity = pig->rb ? pig->rb->velocity() : Engine::Vector3(0);
+        const FlightCommand c =
+            BotFlight().Steer(*pig->transform(), velocity, ring->transform()->position());
+        input->State().SetVirtualAxis(kHorizontal, c.turn, this);
+        input->State().SetVirtualAxis(kVertical, c.drive ? 1.0f : 0.0f, this);
+        if (c.thrust != flyDown_) {
+            Press(kFly, c.thrust);
+            flyDown_ = c.thrust;
+        }
+        lastPosition_ = pos;
+        return;
+    }
+    if (flyDown_) {
+        Press(kFly, false);
+        flyDown_ = false;
     }
 
     const Goal goal = ChooseGoal(pos, dt);

@@ -86,6 +86,7 @@ private:
     int jumps_ = 0;
     float distance_ = 0;
     bool jumpDown_ = false;
+    bool flyDown_ = false;
 };
 
 }  // namespace Content
