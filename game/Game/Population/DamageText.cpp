@@ -21,12 +21,12 @@ void WarnOnce(const char* who, const char* what) {
 void DamageText::Show(const TrafficController* controller, const Engine::Vector3& position,
                       const std::string& text, const char* who) {
     if (!controller) {
-        WarnOnce(who, " has no traffic controller");
+        WarnOnce(who, "no traffic controller");
         return;
     }
     PopupController* popup = controller->popup.get();
     if (!popup) {
-        WarnOnce(who, "'s traffic controller has no popup controller");
+        WarnOnce(who, "the traffic controller has no popup controller");
         return;
     }
 #if QUORVALE_HAS_POPUP_CONTROLLER

@@ -1,5 +1,6 @@
 #include "game/Game/Population/TrafficController.h"
 
+#include <algorithm>
 #include <limits>
 
 #include "engine/navigation/NavMeshAgent.h"
@@ -55,8 +56,10 @@ Engine::Routine TrafficController::ReturnInPullIfFarFromPlayer() {
                 break;
             }
         }
-        if (far)
+        if (far) {
+            ++skips_.recalled;
             ReturnInPull(far);
+        }
     }
 }
 
@@ -103,6 +106,8 @@ void TrafficController::Spawn(const std::string& movingObjName) {
         return;
     }
     spawnedObjects.emplace_back(obj);
+    ++skips_.spawned;
+    skips_.peak = std::max(skips_.peak, static_cast<int>(spawnedObjects.size()));
     if (Spawned.HasSubscribers())
         Spawned.Raise(obj);
     obj->transform()->SetPositionAndRotation(start->position(), start->rotation());

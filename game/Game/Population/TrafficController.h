@@ -42,11 +42,13 @@ public:
     const std::vector<Engine::Ref<MovingObject>>& SpawnedObjects() const {
         return spawnedObjects;
     }
-    // Spawn attempts that placed nothing, by reason (for summaries and tests).
-    struct Skips {
+    // What the controller did (for summaries and tests): placements, the most alive at once,
+    // objects taken back for distance, and spawn attempts that placed nothing, by reason.
+    struct Stats {
+        int spawned = 0, peak = 0, recalled = 0;
         int noGround = 0, noPoint = 0, blocked = 0, noObject = 0;
     };
-    const Skips& skips() const { return skips_; }
+    const Stats& stats() const { return skips_; }
 
 private:
     void Spawn(const std::string& movingObjName);
@@ -63,7 +65,7 @@ private:
     std::vector<Engine::Ref<MovingObject>> spawnedObjects;
     float spawnDestroyRadiusSquare = 0;
     Engine::LayerMask layerMaskCached = 0;
-    Skips skips_;
+    Stats skips_;
 };
 
 }  // namespace Quorvale::Game
