@@ -87,7 +87,8 @@ MeshPtr Van(const Color& body) {
     for (float sx : {-1.0f, 1.0f}) {
         b.Box({0.04f, 0.5f, 0.7f}, kGlass, At({sx * (w / 2 + 0.01f), r + 1.4f, l / 2 - 1.35f}));
         // A stripe along the cargo box.
-        b.Box({0.03f, 0.24f, l - 1.2f}, Hex(0xe8a87c), At({sx * (w / 2 + 0.01f), r + 0.9f, -0.45f}));
+        b.Box({0.03f, 0.24f, l - 1.2f}, Hex(0xe8a87c),
+              At({sx * (w / 2 + 0.01f), r + 0.9f, -0.45f}));
     }
     b.Box({w - 0.1f, 0.06f, 0.06f}, kTrim, At({0, r + 1.98f, -l / 2 + 0.05f}));
     Chassis(b, w, l, r, body);
@@ -141,17 +142,17 @@ void BuildCar(GameObject& root, CarKind kind) {
     const CarMeshes& m = Meshes();
     const MeshPtr* mesh = &m.sedan;
     switch (kind) {
-    case CarKind::Sedan:
-        break;
-    case CarKind::Van:
-        mesh = &m.van;
-        break;
-    case CarKind::Taxi:
-        mesh = &m.taxi;
-        break;
-    case CarKind::Truck:
-        mesh = &m.truck;
-        break;
+        case CarKind::Sedan:
+            break;
+        case CarKind::Van:
+            mesh = &m.van;
+            break;
+        case CarKind::Taxi:
+            mesh = &m.taxi;
+            break;
+        case CarKind::Truck:
+            mesh = &m.truck;
+            break;
     }
     GameObject* model = GameObject::Create("Model", root.scene());
     model->transform()->SetParent(root.transform(), false);

@@ -49,15 +49,14 @@ std::vector<PathPointSpawner*> BuildLoop(Scene& s, const std::string& name,
     return groups;
 }
 
-std::vector<Vector3> RectanglePath(float halfX, float halfZ, float step, bool clockwise,
-                                   float y) {
+std::vector<Vector3> RectanglePath(float halfX, float halfZ, float step, bool clockwise, float y) {
     // Corners counter-clockwise from above (+X right, +Z up the page), cut at 45 degrees so
     // that cars round them.
     const float cut = std::min({3.0f, halfX * 0.3f, halfZ * 0.3f});
-    const std::vector<Vector3> corners = {
-        {halfX - cut, y, -halfZ}, {halfX, y, -halfZ + cut}, {halfX, y, halfZ - cut},
-        {halfX - cut, y, halfZ},  {-halfX + cut, y, halfZ}, {-halfX, y, halfZ - cut},
-        {-halfX, y, -halfZ + cut}, {-halfX + cut, y, -halfZ}};
+    const std::vector<Vector3> corners = {{halfX - cut, y, -halfZ},  {halfX, y, -halfZ + cut},
+                                          {halfX, y, halfZ - cut},   {halfX - cut, y, halfZ},
+                                          {-halfX + cut, y, halfZ},  {-halfX, y, halfZ - cut},
+                                          {-halfX, y, -halfZ + cut}, {-halfX + cut, y, -halfZ}};
     std::vector<Vector3> out;
     const std::size_t n = corners.size();
     for (std::size_t i = 0; i < n; ++i) {

@@ -13,8 +13,7 @@ namespace Content::Population {
 
 // Points face their next point. `groupSize` points per group (the last group may be smaller);
 // each group's object sits at the mean of its points.
-std::vector<Quorvale::Utils::PathPointSpawner*> BuildLoop(Engine::Scene& s,
-                                                          const std::string& name,
+std::vector<Quorvale::Utils::PathPointSpawner*> BuildLoop(Engine::Scene& s, const std::string& name,
                                                           const std::vector<Engine::Vector3>& at,
                                                           bool twoWay, int groupSize);
 // A rectangle's outline through points at most `step` apart, clockwise seen from above when

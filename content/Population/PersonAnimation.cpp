@@ -53,8 +53,7 @@ Clip Gait(const char* name, const R::Build& b, float length, float leg, float ar
     Rotations(*c, R::kArmR, {{0, -arm, 0, 5}, {h, arm, 0, 5}, {length, -arm, 0, 5}});
     Offsets(*c, R::kHips, b.HipsRest(),
             {{0, 0, 0, 0}, {q, 0, bob, 0}, {h, 0, 0, 0}, {h + q, 0, bob, 0}, {length, 0, 0, 0}});
-    Rotations(*c, R::kTorso,
-              {{0, lean, -6, 0}, {h, lean, 6, 0}, {length, lean, -6, 0}});
+    Rotations(*c, R::kTorso, {{0, lean, -6, 0}, {h, lean, 6, 0}, {length, lean, -6, 0}});
     return c;
 }
 
@@ -73,8 +72,7 @@ Clip Hook() {
     auto c = MakeClip("Strike1", 0.8f, false);
     Rotations(*c, R::kArmL,
               {{0, 0, 0, -5}, {0.2f, -60, 0, -70}, {0.38f, -85, 0, -10}, {0.8f, 0, 0, -5}});
-    Rotations(*c, R::kTorso,
-              {{0, 0, 0, 0}, {0.2f, 0, -30, 0}, {0.38f, 5, 30, 0}, {0.8f, 0, 0, 0}});
+    Rotations(*c, R::kTorso, {{0, 0, 0, 0}, {0.2f, 0, -30, 0}, {0.38f, 5, 30, 0}, {0.8f, 0, 0, 0}});
     Rotations(*c, R::kArmR, {{0, -25, 0, 10}, {0.8f, -25, 0, 10}});
     return c;
 }
@@ -104,9 +102,12 @@ Clip Smash(const R::Build& b) {
 Clip Death(const R::Build& b) {
     auto c = MakeClip("Death", 1.2f, false);
     const float down = b.torsoDepth * 0.5f - b.legLength;
-    Rotations(*c, R::kHips, {{0, 0, 0, 0}, {0.25f, -15, 0, 0}, {0.75f, -88, 0, 0}, {1.2f, -90, 0, 0}});
+    Rotations(*c, R::kHips,
+              {{0, 0, 0, 0}, {0.25f, -15, 0, 0}, {0.75f, -88, 0, 0}, {1.2f, -90, 0, 0}});
     Offsets(*c, R::kHips, b.HipsRest(),
-            {{0, 0, 0, 0}, {0.25f, 0, down * 0.2f, -0.1f}, {0.75f, 0, down, -0.3f},
+            {{0, 0, 0, 0},
+             {0.25f, 0, down * 0.2f, -0.1f},
+             {0.75f, 0, down, -0.3f},
              {1.2f, 0, down, -0.3f}});
     Rotations(*c, R::kArmL, {{0, 0, 0, 0}, {0.75f, -40, 0, -60}, {1.2f, -20, 0, -80}});
     Rotations(*c, R::kArmR, {{0, 0, 0, 0}, {0.75f, -40, 0, 60}, {1.2f, -20, 0, 80}});

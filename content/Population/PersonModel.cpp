@@ -72,22 +72,22 @@ PersonMeshes MakeMeshes(const PersonLook& l) {
             h.Box({s * 0.12f, s * 0.12f, 0.03f}, kEye, At({s * 0.2f, eyeY, eyeZ}));
         }
         switch (l.top) {
-        case PersonLook::Top::ShortHair:
-            h.RoundedBox({s * 0.9f, s * 0.24f, s * 0.94f}, s * 0.1f, 1, l.hair,
-                         At({0, s * 0.92f, -s * 0.02f}));
-            break;
-        case PersonLook::Top::LongHair:
-            h.RoundedBox({s * 0.92f, s * 0.24f, s * 0.96f}, s * 0.1f, 1, l.hair,
-                         At({0, s * 0.92f, 0}));
-            h.RoundedBox({s * 0.92f, s * 0.9f, s * 0.24f}, s * 0.1f, 1, l.hair,
-                         At({0, s * 0.5f, -s * 0.42f}));
-            break;
-        case PersonLook::Top::Cap:
-            h.Cylinder(s * 0.5f, s * 0.28f, 10, l.hair, At({0, s * 0.96f, 0}));
-            h.Box({s * 0.8f, s * 0.06f, s * 0.5f}, kCapBrim, At({0, s * 0.84f, s * 0.5f}));
-            break;
-        case PersonLook::Top::Bald:
-            break;
+            case PersonLook::Top::ShortHair:
+                h.RoundedBox({s * 0.9f, s * 0.24f, s * 0.94f}, s * 0.1f, 1, l.hair,
+                             At({0, s * 0.92f, -s * 0.02f}));
+                break;
+            case PersonLook::Top::LongHair:
+                h.RoundedBox({s * 0.92f, s * 0.24f, s * 0.96f}, s * 0.1f, 1, l.hair,
+                             At({0, s * 0.92f, 0}));
+                h.RoundedBox({s * 0.92f, s * 0.9f, s * 0.24f}, s * 0.1f, 1, l.hair,
+                             At({0, s * 0.5f, -s * 0.42f}));
+                break;
+            case PersonLook::Top::Cap:
+                h.Cylinder(s * 0.5f, s * 0.28f, 10, l.hair, At({0, s * 0.96f, 0}));
+                h.Box({s * 0.8f, s * 0.06f, s * 0.5f}, kCapBrim, At({0, s * 0.84f, s * 0.5f}));
+                break;
+            case PersonLook::Top::Bald:
+                break;
         }
         m.head = h.Build(std::string(l.name) + "Head");
     }
@@ -138,12 +138,12 @@ const PersonLook kPedestrians[] = {
     {"PedestrianC", PersonRig::kSlim, Hex(0x8d5524), Hex(0x9ad0c2), Hex(0x3a3f48), Hex(0xf2f2e8),
      Hex(0x2a2220), Top::ShortHair, false, false, false},
 };
-const PersonLook kThug{"Thug",       PersonRig::kBroad, Hex(0xe0ac69), Hex(0x3a3f48),
-                       Hex(0x2b2f3a), Hex(0x111111),    Hex(0xd9342b), Top::Cap,
-                       false,         true,             false};
-const PersonLook kBoss{"Boss",       PersonRig::kBoss, Hex(0xc68642), Hex(0x6a2c8a),
-                       Hex(0x22252b), Hex(0x111111),   Hex(0x111111), Top::Bald,
-                       true,          true,            false};
+const PersonLook kThug{
+    "Thug",        PersonRig::kBroad, Hex(0xe0ac69), Hex(0x3a3f48), Hex(0x2b2f3a), Hex(0x111111),
+    Hex(0xd9342b), Top::Cap,          false,         true,          false};
+const PersonLook kBoss{"Boss",        PersonRig::kBoss, Hex(0xc68642), Hex(0x6a2c8a), Hex(0x22252b),
+                       Hex(0x111111), Hex(0x111111),    Top::Bald,     true,          true,
+                       false};
 
 }  // namespace
 

@@ -16,18 +16,18 @@ using State = Quorvale::Game::StreetFighter::State;
 namespace {
 const char* StateName(State s) {
     switch (s) {
-    case State::Idle:
-        return "Idle";
-    case State::Move:
-        return "Move";
-    case State::Attack:
-        return "Attack";
-    case State::Death:
-        return "Death";
-    case State::Pursue:
-        return "Pursue";
-    case State::Attacking:
-        return "Attacking";
+        case State::Idle:
+            return "Idle";
+        case State::Move:
+            return "Move";
+        case State::Attack:
+            return "Attack";
+        case State::Death:
+            return "Death";
+        case State::Pursue:
+            return "Pursue";
+        case State::Attacking:
+            return "Attacking";
     }
     return "?";
 }
@@ -107,9 +107,12 @@ void RegisterPopulationSummary() {
         for (auto* t : Engine::FindObjectsOfType<Quorvale::Game::TrafficController>()) {
             const auto& s = t->stats();
             traffic[t->gameObject()->name()] = {
-                {"alive", t->SpawnedObjects().size()}, {"max", t->maxObjectCount},
-                {"spawned", s.spawned},  {"peak", s.peak},
-                {"recalled", s.recalled}, {"skipped", s.noGround + s.noPoint + s.blocked + s.noObject}};
+                {"alive", t->SpawnedObjects().size()},
+                {"max", t->maxObjectCount},
+                {"spawned", s.spawned},
+                {"peak", s.peak},
+                {"recalled", s.recalled},
+                {"skipped", s.noGround + s.noPoint + s.blocked + s.noObject}};
         }
         out["population"] = {{"carsWrecked", rec->carsWrecked},
                              {"kills", rec->killsByKind},

@@ -23,8 +23,8 @@ TrafficController* Make(Scene& s, const char* name,
 }  // namespace
 
 Traffic AddTraffic(Scene& s, const std::vector<Quorvale::Utils::PathPointSpawner*>& lanes,
-                   const std::vector<Quorvale::Utils::PathPointSpawner*>& sidewalks,
-                   int groundMask, const TrafficTuning& tune) {
+                   const std::vector<Quorvale::Utils::PathPointSpawner*>& sidewalks, int groundMask,
+                   const TrafficTuning& tune) {
     RegisterTemplates();
     Traffic out;
     out.cars = Make(s, kCarTraffic, lanes, groundMask);

@@ -29,7 +29,7 @@ struct Traffic {
 // `groundMask`: the layers the spawn probes take as ground. The popup controller of the
 // scene is used when there is one.
 Traffic AddTraffic(Engine::Scene& s, const std::vector<Quorvale::Utils::PathPointSpawner*>& lanes,
-                   const std::vector<Quorvale::Utils::PathPointSpawner*>& sidewalks,
-                   int groundMask, const TrafficTuning& tuning = kDistrictTraffic);
+                   const std::vector<Quorvale::Utils::PathPointSpawner*>& sidewalks, int groundMask,
+                   const TrafficTuning& tuning = kDistrictTraffic);
 
 }  // namespace Content::Population

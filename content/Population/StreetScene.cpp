@@ -107,8 +107,7 @@ void Buildings(Scene& s) {
     const Vector3 inner[] = {{-8, 0, -8}, {8, 0, -8}, {-8, 0, 8}, {8, 0, 8}};
     const float heights[] = {9, 14, 11, 7};
     for (int i = 0; i < 4; ++i, ++n)
-        Building(s, "Building" + std::to_string(n), inner[i], {12, heights[i], 12},
-                 kWalls[n % 6]);
+        Building(s, "Building" + std::to_string(n), inner[i], {12, heights[i], 12}, kWalls[n % 6]);
     // A row of buildings beyond the outer sidewalk on each side.
     for (int side = 0; side < 4; ++side)
         for (int k = -2; k <= 2; ++k, ++n) {
@@ -157,15 +156,15 @@ void Build(Scene& s) {
     Ground(s);
     Buildings(s);
 
-    auto lanes = BuildLoop(s, "LanesInner", RectanglePath(kInnerLane, kInnerLane, 8, false),
-                           false, 4);
-    auto outer = BuildLoop(s, "LanesOuter", RectanglePath(kOuterLane, kOuterLane, 8, true),
-                           false, 4);
+    auto lanes =
+        BuildLoop(s, "LanesInner", RectanglePath(kInnerLane, kInnerLane, 8, false), false, 4);
+    auto outer =
+        BuildLoop(s, "LanesOuter", RectanglePath(kOuterLane, kOuterLane, 8, true), false, 4);
     lanes.insert(lanes.end(), outer.begin(), outer.end());
-    auto walks = BuildLoop(s, "SidewalksInner", RectanglePath(kInnerWalk, kInnerWalk, 6, false),
-                           true, 4);
-    auto walksOut = BuildLoop(s, "SidewalksOuter",
-                              RectanglePath(kOuterWalk, kOuterWalk, 6, false), true, 4);
+    auto walks =
+        BuildLoop(s, "SidewalksInner", RectanglePath(kInnerWalk, kInnerWalk, 6, false), true, 4);
+    auto walksOut =
+        BuildLoop(s, "SidewalksOuter", RectanglePath(kOuterWalk, kOuterWalk, 6, false), true, 4);
     walks.insert(walks.end(), walksOut.begin(), walksOut.end());
 
     NavigationWorld* nav = NavigationWorld::Of(s);
@@ -175,8 +174,7 @@ void Build(Scene& s) {
     nav->SetSettings(settings);
     nav->RequestBuild();
 
-    GameObject* pig =
-        Templates::Instantiate(Pig::kTemplate, kStreetPigStart, Euler(0, 180, 0));
+    GameObject* pig = Templates::Instantiate(Pig::kTemplate, kStreetPigStart, Euler(0, 180, 0));
     if (!pig) {
         Log::Error("Street: the pig template is missing; the street has no player");
         return;

@@ -33,8 +33,7 @@ TEST_F(TrafficTest, SpawnsOnePerIntervalUpToTheLimitOnTheNearestPointWithItsTarg
     EXPECT_EQ(first->controller.get(), t);
     ASSERT_TRUE(first->target);
     // Started exactly on a path point, with that point as its target.
-    EXPECT_LT(glm::distance(first->target->transform()->position(),
-                            first->transform()->position()),
+    EXPECT_LT(glm::distance(first->target->transform()->position(), first->transform()->position()),
               0.5f);
     Seconds(5);
     EXPECT_EQ(t->SpawnedObjects().size(), 3u);

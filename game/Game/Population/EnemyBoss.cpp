@@ -47,26 +47,26 @@ void EnemyBoss::Update() {
 void EnemyBoss::SetState(State newState) {
     currentState = newState;
     switch (newState) {
-    case State::Idle:
-        EnterIdle();
-        break;
-    case State::Move:
-        break;  // a boss does not patrol
-    case State::Attack:
-        BeginStrike(*this);
-        Attack(damage);
-        SetState(State::Attacking);
-        break;
-    case State::Death:
-        EnterDeathPose();
-        StartCoroutine(Death());
-        break;
-    case State::Pursue:
-        EnterPursue(2 * speed);
-        break;
-    case State::Attacking:
-        StartCoroutine(Attacking());
-        break;
+        case State::Idle:
+            EnterIdle();
+            break;
+        case State::Move:
+            break;  // a boss does not patrol
+        case State::Attack:
+            BeginStrike(*this);
+            Attack(damage);
+            SetState(State::Attacking);
+            break;
+        case State::Death:
+            EnterDeathPose();
+            StartCoroutine(Death());
+            break;
+        case State::Pursue:
+            EnterPursue(2 * speed);
+            break;
+        case State::Attacking:
+            StartCoroutine(Attacking());
+            break;
     }
 }
 

@@ -44,29 +44,29 @@ void Human::Move() {
 void Human::SetState(State newState) {
     currentState = newState;
     switch (newState) {
-    case State::Idle:
-        EnterIdle();
-        break;
-    case State::Move:
-        if (EnterMove(*this, direction == MoveDirection::Forward))
-            direction = direction == MoveDirection::Forward ? MoveDirection::Opposite
-                                                            : MoveDirection::Forward;
-        break;
-    case State::Attack:
-        BeginStrike(*this);
-        Attack(damage);
-        SetState(State::Attacking);
-        break;
-    case State::Death:
-        EnterDeathPose();
-        StartCoroutine(Death());
-        break;
-    case State::Pursue:
-        EnterPursue(2 * speed);
-        break;
-    case State::Attacking:
-        StartCoroutine(Attacking());
-        break;
+        case State::Idle:
+            EnterIdle();
+            break;
+        case State::Move:
+            if (EnterMove(*this, direction == MoveDirection::Forward))
+                direction = direction == MoveDirection::Forward ? MoveDirection::Opposite
+                                                                : MoveDirection::Forward;
+            break;
+        case State::Attack:
+            BeginStrike(*this);
+            Attack(damage);
+            SetState(State::Attacking);
+            break;
+        case State::Death:
+            EnterDeathPose();
+            StartCoroutine(Death());
+            break;
+        case State::Pursue:
+            EnterPursue(2 * speed);
+            break;
+        case State::Attacking:
+            StartCoroutine(Attacking());
+            break;
     }
 }
 

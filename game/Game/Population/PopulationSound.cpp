@@ -15,8 +15,7 @@ void PopulationSound::Play(const std::string& name) {
 void PopulationSound::PlayAny(const std::vector<std::string>& names) {
     if (names.empty())
         return;
-    Play(names[static_cast<std::size_t>(
-        Engine::Random::Range(0, static_cast<int>(names.size())))]);
+    Play(names[static_cast<std::size_t>(Engine::Random::Range(0, static_cast<int>(names.size())))]);
 }
 
 }  // namespace Quorvale::Game

@@ -33,14 +33,14 @@ void StreetFighter::SetUpFighter(Engine::Component& self, float agentSpeed) {
 
 bool StreetFighter::IsInPursueRange(const Engine::Component& self) const {
     const IDamagable* t = enemy.get();
-    return t && Engine::SqrMagnitude(t->Position() - self.transform()->position()) <
-                    pursueRangeSqrDist;
+    return t &&
+           Engine::SqrMagnitude(t->Position() - self.transform()->position()) < pursueRangeSqrDist;
 }
 
 bool StreetFighter::IsInAttackRange(const Engine::Component& self) const {
     const IDamagable* t = enemy.get();
-    return t && Engine::SqrMagnitude(t->Position() - self.transform()->position()) <
-                    attackRangeSqrDist;
+    return t &&
+           Engine::SqrMagnitude(t->Position() - self.transform()->position()) < attackRangeSqrDist;
 }
 
 bool StreetFighter::CanAttack() {
@@ -103,8 +103,8 @@ void StreetFighter::Strike(const TrafficController* controller, float dmg, const
     IDamagable* t = enemy.get();
     if (!t)
         return;
-    DamageText::Show(controller, t->Position() + Engine::Vector3(0, 1, 0),
-                     DamageText::Format(dmg), who);
+    DamageText::Show(controller, t->Position() + Engine::Vector3(0, 1, 0), DamageText::Format(dmg),
+                     who);
     t->GetHit(dynamic_cast<IDamagable*>(this), dmg);
 }
 
@@ -151,6 +151,14 @@ bool StreetFighter::EnterMove(MovingObject& self, bool forward) {
     Utils::Point* next = forward ? at->nextPoint.get() : at->previousPoint.get();
     bool reversed = false;
     if (!next) {
+        // A dead end: walk up to the point itself before turning back, or the walker would
+        // turn 4 m short of it, towards a point that may lie just as close, every frame.
+        const Engine::Vector3 end = at->transform()->position();
+        if (a->remainingDistance() > kDeadEndArrival) {
+            if (Engine::SqrMagnitude(a->destination() - end) > 0.01f)
+                a->SetDestination(end);
+            return false;
+        }
         next = forward ? at->previousPoint.get() : at->nextPoint.get();
         reversed = next != nullptr;
     }

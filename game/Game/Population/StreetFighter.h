@@ -32,6 +32,7 @@ public:
     static constexpr float kBodySeconds = 5.0f;
     static constexpr int kScore = 15;
     static constexpr float kPatrolSwitchDistance = 4.0f;
+    static constexpr float kDeadEndArrival = 0.6f;
 
     virtual ~StreetFighter() = default;
 

@@ -50,8 +50,8 @@ Engine::Routine TrafficController::ReturnInPullIfFarFromPlayer() {
         MovingObject* far = nullptr;
         for (const auto& obj : spawnedObjects) {
             MovingObject* o = obj.get();
-            if (o && Engine::SqrMagnitude(o->transform()->position() - at) >
-                         spawnDestroyRadiusSquare) {
+            if (o &&
+                Engine::SqrMagnitude(o->transform()->position() - at) > spawnDestroyRadiusSquare) {
                 far = o;
                 break;
             }
@@ -172,9 +172,8 @@ Engine::Transform* TrafficController::GetClosiestPoint(
 void TrafficController::ReturnInPull(MovingObject* obj) {
     if (!obj)
         return;
-    std::erase_if(spawnedObjects, [obj](const Engine::Ref<MovingObject>& r) {
-        return r.raw() == obj || !r;
-    });
+    std::erase_if(spawnedObjects,
+                  [obj](const Engine::Ref<MovingObject>& r) { return r.raw() == obj || !r; });
     try {
         ObjectPoolManager::Instance()->Release(obj->gameObject());
     } catch (const Hushwell::HushwellPoolException&) {

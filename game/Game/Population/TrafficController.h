@@ -39,9 +39,7 @@ public:
 
     Engine::Event<MovingObject*> Spawned;
 
-    const std::vector<Engine::Ref<MovingObject>>& SpawnedObjects() const {
-        return spawnedObjects;
-    }
+    const std::vector<Engine::Ref<MovingObject>>& SpawnedObjects() const { return spawnedObjects; }
     // What the controller did (for summaries and tests): placements, the most alive at once,
     // objects taken back for distance, and spawn attempts that placed nothing, by reason.
     struct Stats {
