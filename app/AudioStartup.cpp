@@ -6,8 +6,9 @@
 
 namespace App {
 
-bool StartAudio(bool headless) {
-    const bool on = Engine::Audio::Initialize(headless);
+bool StartAudio(bool headless, const std::string& recordTo) {
+    const bool on = recordTo.empty() ? Engine::Audio::Initialize(headless)
+                                     : Engine::Audio::InitializeRecording(recordTo);
     Engine::SoundLibrary::LoadFolder("Sounds");
     Engine::AudioSystem::Ensure();
     return on;

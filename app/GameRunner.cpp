@@ -11,11 +11,13 @@
 #include "app/InputUiSetup.h"
 #include "app/RenderApp.h"
 #include "app/RunStats.h"
+#include "app/WindowPreferences.h"
 #include "content/Bot/AutoplayBot.h"
 #include "content/RunSummary.h"
 #include "engine/core/Engine.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Window.h"
+#include "game/Menu/Settings/StoredSettings.h"
 
 namespace App {
 namespace {
@@ -67,17 +69,27 @@ int RunGame(const RunOptions& o) {
     Engine::Runtime runtime;
     // Systems first, so the scene's components find them when they wake.
     const RenderMode mode = ChooseRenderMode(o);
-    StartAudio(o.headless);
-    if (!SetUpInputAndUi(runtime, o))
+    if (!StartAudio(o.headless, o.audioOut) && !o.audioOut.empty()) {
+        std::fprintf(stderr, "snoutbreaker: cannot record the sound to %s\n", o.audioOut.c_str());
+        StopAudio();
+        return 1;
+    }
+    if (!SetUpInputAndUi(runtime, o)) {
+        StopAudio();
         return 2;
-    Engine::Render::RenderSystem& render = InstallRenderer(runtime, mode);
-    Engine::Render::Window* window = render.window();
+    }
     const bool windowed = mode == RenderMode::Window;
+    const WindowPlacement placement = windowed ? LoadWindowPlacement() : WindowPlacement{};
+    Engine::Render::RenderSystem& render =
+        InstallRenderer(runtime, mode, placement.width, placement.height, placement.fullscreen);
+    Engine::Render::Window* window = windowed ? render.window() : nullptr;
     if (windowed && !window) {
         std::fprintf(stderr, "snoutbreaker: cannot open a window (try --headless)\n");
         StopAudio();
         return 1;
     }
+    // The player's quality and sound choices hold from the first frame on.
+    Quorvale::Menu::Settings::ApplyStoredSettings();
     Engine::SceneManager::LoadScene(o.scene);
     runtime.Tick(0.0f);  // activates the scene
     Content::AutoplayBot* bot = nullptr;
@@ -90,8 +102,16 @@ int RunGame(const RunOptions& o) {
     std::vector<double> ms;
     if (limit > 0)
         ms.reserve(static_cast<std::size_t>(limit));
+    FullscreenToggleKeys fullscreenKeys;
     auto last = std::chrono::steady_clock::now();
     for (long frame = 0; limit < 0 || frame < limit; ++frame) {
+        if (window) {
+            // Keyboard, mouse, gamepads and the close button; the input system copies the
+            // snapshot at the start of the tick.
+            window->PollEvents();
+            if (fullscreenKeys.Pressed(window->Input()))
+                window->SetFullscreen(!window->IsFullscreen());
+        }
         if (runtime.quitRequested() || (window && window->ShouldClose()))
             break;
         // Escape leaves the game (there is no pause menu in these scenes yet).
@@ -105,10 +125,16 @@ int RunGame(const RunOptions& o) {
         last = t0;
         stats.Attach();
         runtime.Tick(dt);
+        if (frame == 0)
+            Engine::Log::Info("Run: scene '" + o.scene + "' is running");
         ms.push_back(
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
                 .count());
     }
+    if (window)
+        SaveWindowPlacement(*window);
+    // However the run ended (limit, Escape, the close button), components get their quit
+    // hook, which is where progress is saved.
     runtime.Quit();
     StopAudio();
 

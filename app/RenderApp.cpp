@@ -17,7 +17,7 @@ RenderMode ChooseRenderMode(const RunOptions& options) {
 }
 
 Engine::Render::RenderSystem& InstallRenderer(Engine::Runtime& runtime, RenderMode mode, int width,
-                                              int height) {
+                                              int height, bool fullscreen) {
     using namespace Engine::Render;
     std::unique_ptr<Window> window;
     std::unique_ptr<Renderer> renderer;
@@ -26,6 +26,7 @@ Engine::Render::RenderSystem& InstallRenderer(Engine::Runtime& runtime, RenderMo
         ws.width = width;
         ws.height = height;
         ws.visible = mode == RenderMode::Window;
+        ws.fullscreen = fullscreen && ws.visible;
         window = Window::Create(ws);
         if (window)
             renderer = CreateGlRenderer(*window);

@@ -26,9 +26,10 @@ RenderMode ChooseRenderMode(const RunOptions& options);
 // Adds the render system to the runtime (call once, before the first scene loads). Window
 // and Offscreen need a display; without one they fall back to Headless with a log line.
 // The UI draw list is drawn over the scene when the UI system is installed. For Window the
-// input and UI systems are attached to the window.
+// input and UI systems are attached to the window; `fullscreen` applies to it alone.
 Engine::Render::RenderSystem& InstallRenderer(Engine::Runtime& runtime, RenderMode mode,
-                                              int width = 1280, int height = 720);
+                                              int width = 1280, int height = 720,
+                                              bool fullscreen = false);
 
 // Frame whose picture --screenshot saves when the run has `totalFrames` frames: the last.
 long ScreenshotFrame(const RunOptions& options, long totalFrames);

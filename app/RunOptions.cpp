@@ -31,7 +31,9 @@ std::string Usage() {
     return "usage: snoutbreaker [--headless] [--scene NAME] [--level N] [--frames N] [--seconds "
            "S]\n"
            "                    [--autoplay] [--seed N] [--screenshot FILE] [--input-script "
-           "FILE]\n";
+           "FILE]\n"
+           "                    [--audio-out FILE.wav]\n"
+           "In a window: F11 or Alt+Enter toggles fullscreen, Escape quits.\n";
 }
 
 std::optional<RunOptions> ParseArgs(int argc, char** argv, std::string& error) {
@@ -91,6 +93,9 @@ std::optional<RunOptions> ParseArgs(int argc, char** argv, std::string& error) {
                 return std::nullopt;
         } else if (a == "--input-script") {
             if (!value(o.inputScript))
+                return std::nullopt;
+        } else if (a == "--audio-out") {
+            if (!value(o.audioOut))
                 return std::nullopt;
         } else {
             error = "unknown flag '" + a + "'";

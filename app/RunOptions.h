@@ -16,6 +16,7 @@ struct RunOptions {
     unsigned seed = 12345;
     std::string screenshot;
     std::string inputScript;
+    std::string audioOut;            // record the game's sound to this WAV instead of playing it
     std::vector<std::string> extra;  // flags handled by other tools (save export, ...)
 };
 

@@ -11,7 +11,7 @@ PACKAGES=(
   libopenal-dev sox
   libstb-dev fonts-dejavu-core fonts-dejavu-extra
   libglm-dev nlohmann-json3-dev
-  xvfb xauth
+  xvfb xauth xdotool jq libx11-dev
   mono-devel
 )
 

@@ -11,6 +11,12 @@ void ArenaRecorder::Start() {
     airborne_.clear();
     nextSample_ = Engine::Time::timeSinceLevelLoad();
     started_ = false;
+    attacksAtStart_ = pig ? pig->AttacksStarted() : 0;
+}
+
+int ArenaRecorder::Attacks() const {
+    const Quorvale::Game::Character* c = pig.get();
+    return c ? c->AttacksStarted() - attacksAtStart_ : 0;
 }
 
 void ArenaRecorder::Update() {

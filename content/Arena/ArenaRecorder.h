@@ -1,7 +1,8 @@
 #pragma once
 // Keeps a record of the pig's run through the arena for the headless summary: its pose every
 // quarter second of game time and every span it spent off the ground (start, end, highest
-// point above the take-off), so a scripted run can be checked for distance, facing and jumps.
+// point above the take-off) and its attacks, so a scripted or played run can
+// be checked for distance, facing, jumps and attacks.
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -37,6 +38,8 @@ public:
 
     const std::vector<Sample>& Track() const { return track_; }
     const std::vector<Airborne>& AirborneSpans() const { return airborne_; }
+    // Attacks the pig started since the recording began.
+    int Attacks() const;
 
 private:
     void Record(float t);
@@ -46,6 +49,7 @@ private:
     float nextSample_ = 0;
     bool wasGrounded_ = true;
     bool started_ = false;
+    int attacksAtStart_ = 0;
 };
 
 }  // namespace Content::Arena

@@ -10,6 +10,7 @@
 #include "content/ContentRegistry.h"
 #include "content/Localization/LocalizationServiceObject.h"
 #include "content/Pig/PigTemplate.h"
+#include "content/Sounds/SceneSound.h"
 #include "engine/render/Camera.h"
 #include "engine/render/FollowCamera.h"
 #include "engine/render/Light.h"
@@ -72,7 +73,7 @@ void Yard(Scene& s) {
         ->gives = PickupPad::Gives::Bazooka;
 }
 
-void FollowCam(Scene& s, GameObject& pig) {
+GameObject* FollowCam(Scene& s, GameObject& pig) {
     GameObject* cam = GameObject::Create("Main Camera", &s);
     cam->SetTag("MainCamera");
     auto* camera = cam->AddComponent<Render::Camera>();
@@ -84,6 +85,7 @@ void FollowCam(Scene& s, GameObject& pig) {
     follow->positionSmoothing = 5;
     follow->rotationSmoothing = 8;
     cam->transform()->SetPosition(kPigStart + kCameraOffset);
+    return cam;
 }
 
 void Build(Scene& s) {
@@ -105,7 +107,7 @@ void Build(Scene& s) {
     if (character && bazooka)
         BuildHud(s, *character, *bazooka);
     GameObject::Create("ArenaRecorder", &s)->AddComponent<ArenaRecorder>()->pig = character;
-    FollowCam(s, *pig);
+    AddSceneSound(s, FollowCam(s, *pig));
 }
 
 void Register() {

@@ -32,6 +32,7 @@ void AddSummary(nlohmann::json& out) {
                 air.push_back({{"from", a.from},
                                {"to", a.to >= 0 ? nlohmann::json(a.to) : nlohmann::json()},
                                {"peak", a.peak}});
+            out["pig"]["attacks"] = rec->Attacks();
             out["pig"]["track"] = track;
             out["pig"]["airborne"] = air;
         }

@@ -1,5 +1,6 @@
 // The scene's sound player: eight voices at the listener and every synthesized clip.
 #include "content/ContentRegistry.h"
+#include "content/Sounds/SceneSound.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/SoundLibrary.h"
 #include "engine/core/Engine.h"
@@ -11,7 +12,7 @@ namespace {
 constexpr int kVoices = 8;
 
 void Register() {
-    Engine::Templates::Register("SoundController", [](Engine::GameObject& root) {
+    Engine::Templates::Register(kSoundControllerTemplate, [](Engine::GameObject& root) {
         auto* controller = root.AddComponent<Quorvale::Sound::SoundController>();
         for (int i = 0; i < kVoices; ++i) {
             Engine::GameObject* voice = Engine::GameObject::Create("Voice" + std::to_string(i));

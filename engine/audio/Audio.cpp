@@ -25,6 +25,17 @@ bool Initialize(bool silent) {
     return false;
 }
 
+bool InitializeRecording(const std::string& wavPath) {
+    Slot().reset();
+    if (auto rec = OpenALDevice::OpenRecorder(wavPath)) {
+        Slot() = std::move(rec);
+        return true;
+    }
+    Slot() = std::make_unique<SilentAudioDevice>();
+    Log::Warning("Audio: silent device (recording to " + wavPath + " failed)");
+    return false;
+}
+
 void SetDevice(std::unique_ptr<AudioDevice> device) {
     Slot() = std::move(device);
 }

@@ -2,6 +2,7 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#include <AL/alext.h>
 
 #include <cmath>
 
@@ -31,6 +32,50 @@ std::unique_ptr<OpenALDevice> OpenALDevice::Open(int maxVoices) {
     return std::unique_ptr<OpenALDevice>(new OpenALDevice(dev, ctx, maxVoices));
 }
 
+namespace {
+constexpr int kRecordFrequency = 44100;
+constexpr int kRecordChannels = 2;
+}  // namespace
+
+std::unique_ptr<OpenALDevice> OpenALDevice::OpenRecorder(const std::string& path, int maxVoices) {
+    if (!alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback")) {
+        Log::Error("Audio: OpenAL has no loopback device; the sound cannot be recorded");
+        return nullptr;
+    }
+    auto open = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(
+        alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
+    auto render = reinterpret_cast<LPALCRENDERSAMPLESSOFT>(
+        alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
+    ALCdevice* dev = open ? open(nullptr) : nullptr;
+    if (!dev || !render) {
+        Log::Error("Audio: the loopback device did not open; the sound cannot be recorded");
+        if (dev)
+            alcCloseDevice(dev);
+        return nullptr;
+    }
+    // Float samples without the output limiter: the file holds the mix as the game makes it,
+    // so levels past full scale show instead of being squeezed.
+    const ALCint attrs[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT,
+                            ALC_FLOAT_SOFT,           ALC_FREQUENCY,   kRecordFrequency,
+                            ALC_OUTPUT_LIMITER_SOFT,  ALC_FALSE,       0};
+    ALCcontext* ctx = alcCreateContext(dev, attrs);
+    if (!ctx || alcMakeContextCurrent(ctx) != ALC_TRUE) {
+        Log::Error("Audio: the loopback device has no float stereo context");
+        if (ctx)
+            alcDestroyContext(ctx);
+        alcCloseDevice(dev);
+        return nullptr;
+    }
+    alDistanceModel(AL_INVERSE_DISTANCE_CLAMPED);
+    std::unique_ptr<OpenALDevice> out(new OpenALDevice(dev, ctx, maxVoices));
+    if (!out->recording_.Open(path, kRecordChannels, kRecordFrequency))
+        return nullptr;
+    out->renderSamples_ = reinterpret_cast<void (*)(void*, void*, int)>(render);
+    out->name_ = "OpenAL: recording to " + path;
+    Log::Info("Audio: recording the mix to " + path);
+    return out;
+}
+
 OpenALDevice::OpenALDevice(void* device, void* context, int maxVoices)
     : device_(device), context_(context), maxVoices_(maxVoices) {
     const ALCchar* deviceName =
@@ -40,6 +85,11 @@ OpenALDevice::OpenALDevice(void* device, void* context, int maxVoices)
 }
 
 OpenALDevice::~OpenALDevice() {
+    if (recording_.isOpen() && recording_.Close())
+        Log::Info(
+            "Audio: recorded " +
+            std::to_string(static_cast<double>(recording_.framesWritten()) / kRecordFrequency) +
+            " s");
     for (auto& [id, v] : voices_) {
         alSourceStop(v.source);
         alSourcei(v.source, AL_BUFFER, 0);
@@ -192,7 +242,22 @@ void OpenALDevice::SetListener(const ListenerParams& l) {
     }
 }
 
-void OpenALDevice::Update(float /*realDelta*/) {
+void OpenALDevice::Record(float realDelta) {
+    if (!renderSamples_ || !std::isfinite(realDelta) || realDelta <= 0)
+        return;
+    pendingFrames_ += static_cast<double>(realDelta) * kRecordFrequency;
+    const auto frames = static_cast<int>(pendingFrames_);
+    if (frames <= 0)
+        return;
+    pendingFrames_ -= frames;
+    mixBuffer_.resize(static_cast<std::size_t>(frames) * kRecordChannels);
+    renderSamples_(device_, mixBuffer_.data(), frames);
+    recording_.Write(mixBuffer_.data(), static_cast<std::size_t>(frames));
+}
+
+void OpenALDevice::Update(float realDelta) {
+    // Mix first: voices that end inside this stretch of time are then seen as finished.
+    Record(realDelta);
     for (auto it = voices_.begin(); it != voices_.end();) {
         auto next = std::next(it);
         if (!SourcePlaying(it->second.source))

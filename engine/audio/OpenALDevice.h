@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/audio/AudioDevice.h"
+#include "engine/audio/WavFile.h"
 
 namespace Engine {
 
@@ -13,6 +14,11 @@ class OpenALDevice final : public AudioDevice {
 public:
     // Null (with a log line) when no output device or context can be opened.
     static std::unique_ptr<OpenALDevice> Open(int maxVoices = 128);
+    // OpenAL Soft's loopback device: the same mixer, but nothing goes to a sound card. Each
+    // Update mixes the real time it is given (so a fixed-clock run is recorded at game
+    // speed) and appends it to a 32-bit float stereo WAV at `path`, completed when the device
+    // closes. Null (logged) when the extension or the file is not available.
+    static std::unique_ptr<OpenALDevice> OpenRecorder(const std::string& path, int maxVoices = 128);
     ~OpenALDevice() override;
 
     std::string name() const override { return name_; }
@@ -40,6 +46,7 @@ private:
     };
 
     OpenALDevice(void* device, void* context, int maxVoices);
+    void Record(float realDelta);
     unsigned BufferFor(const AudioClipPtr& clip);
     unsigned TakeSource();
     void Apply(unsigned source, const VoiceParams& p);
@@ -56,6 +63,11 @@ private:
     std::map<std::uint64_t, Buffer> buffers_;
     VoiceId next_ = 1;
     ListenerParams listener_;
+    // Recording (loopback) only.
+    void (*renderSamples_)(void*, void*, int) = nullptr;
+    WavStreamWriter recording_;
+    double pendingFrames_ = 0;
+    std::vector<float> mixBuffer_;
 };
 
 }  // namespace Engine

@@ -75,8 +75,17 @@ std::unique_ptr<Window> Window::Create(const WindowSettings& settings) {
     glfwSetCharCallback(native, [](GLFWwindow* wnd, unsigned int cp) {
         OnChar(glfwGetWindowUserPointer(wnd), cp);
     });
+    // A key or button pressed and released between two polls still reads as down for one
+    // poll, so a quick tap is never lost.
+    glfwSetInputMode(native, GLFW_STICKY_KEYS, GLFW_TRUE);
+    glfwSetInputMode(native, GLFW_STICKY_MOUSE_BUTTONS, GLFW_TRUE);
     glfwMakeContextCurrent(native);
     glfwSwapInterval(settings.vsync && settings.visible ? 1 : 0);
+    win->restoreW_ = w;
+    win->restoreH_ = h;
+    glfwGetWindowPos(native, &win->restoreX_, &win->restoreY_);
+    if (settings.fullscreen)
+        win->SetFullscreen(true);
     return win;
 }
 
@@ -162,6 +171,49 @@ int Window::FramebufferHeight() const {
     glfwGetFramebufferSize(Native(handle_), &w, &h);
     return h;
 }
+int Window::Width() const {
+    int w = 0, h = 0;
+    glfwGetWindowSize(Native(handle_), &w, &h);
+    return w;
+}
+int Window::Height() const {
+    int w = 0, h = 0;
+    glfwGetWindowSize(Native(handle_), &w, &h);
+    return h;
+}
+
+bool Window::IsFullscreen() const {
+    return glfwGetWindowMonitor(Native(handle_)) != nullptr;
+}
+
+void Window::SetFullscreen(bool on) {
+    if (!visible_ || on == IsFullscreen())
+        return;
+    GLFWwindow* wnd = Native(handle_);
+    if (!on) {
+        glfwSetWindowMonitor(wnd, nullptr, restoreX_, restoreY_, restoreW_, restoreH_,
+                             GLFW_DONT_CARE);
+        return;
+    }
+    GLFWmonitor* monitor = glfwGetPrimaryMonitor();
+    const GLFWvidmode* mode = monitor ? glfwGetVideoMode(monitor) : nullptr;
+    if (!mode) {
+        Log::Warning("Window: no monitor to go fullscreen on; staying in a window");
+        return;
+    }
+    glfwGetWindowPos(wnd, &restoreX_, &restoreY_);
+    glfwGetWindowSize(wnd, &restoreW_, &restoreH_);
+    // The monitor's own mode: no mode switch, so leaving is instant and the desktop untouched.
+    glfwSetWindowMonitor(wnd, monitor, 0, 0, mode->width, mode->height, mode->refreshRate);
+}
+
+int Window::WindowedWidth() const {
+    return IsFullscreen() ? restoreW_ : Width();
+}
+int Window::WindowedHeight() const {
+    return IsFullscreen() ? restoreH_ : Height();
+}
+
 double Window::Time() const {
     return glfwGetTime();
 }

@@ -55,6 +55,7 @@ struct WindowSettings {
     bool visible = true;  // false: hidden window for off-screen rendering (Xvfb, tests)
     bool vsync = true;
     bool resizable = true;
+    bool fullscreen = false;  // borderless on the primary monitor at its current mode
     // Ask for desktop GL 3.3 core first (GL ES 3.0 is the default and the fallback order is
     // reversed); both run the same shaders.
     bool preferDesktopGl = false;
@@ -79,6 +80,17 @@ public:
     bool IsGles() const { return gles_; }
     int FramebufferWidth() const;
     int FramebufferHeight() const;
+    // Size in window units (may differ from the framebuffer on high-DPI screens).
+    int Width() const;
+    int Height() const;
+
+    // Fullscreen covers the primary monitor at its current video mode; leaving it restores
+    // the windowed size and place from before. No effect on hidden windows.
+    void SetFullscreen(bool on);
+    bool IsFullscreen() const;
+    // The size the window has (or had, while fullscreen) when windowed.
+    int WindowedWidth() const;
+    int WindowedHeight() const;
     const InputSnapshot& Input() const { return input_; }
     double Time() const;  // seconds since the window system started
 
@@ -89,6 +101,7 @@ private:
     void* handle_ = nullptr;
     bool visible_ = true;
     bool gles_ = true;
+    int restoreX_ = 0, restoreY_ = 0, restoreW_ = 0, restoreH_ = 0;
     InputSnapshot input_;
     Vector2 pendingScroll_{0};
     std::u32string pendingTyped_;

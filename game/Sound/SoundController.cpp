@@ -2,8 +2,20 @@
 
 namespace Quorvale::Sound {
 
+SoundController* SoundController::Instance() {
+    SoundController* current = instance_.get();
+    if (!current && !reportedNone_) {
+        reportedNone_ = true;
+        Engine::Log::Warning(
+            "SoundController: the scene has no sound controller; its sounds "
+            "are not played");
+    }
+    return current;
+}
+
 void SoundController::Awake() {
     instance_ = this;
+    reportedNone_ = false;
 }
 
 void SoundController::Start() {

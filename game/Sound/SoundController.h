@@ -21,8 +21,10 @@ public:
     // Clip name -> clip, built on the first frame.
     std::map<std::string, Engine::AudioClipPtr> soundDictionary;
 
-    // The most recently created controller (null once it is destroyed).
-    static SoundController* Instance() { return instance_.get(); }
+    // The most recently created controller (null once it is destroyed). Asking while there
+    // is none is logged, once until a controller appears again: a scene built without one
+    // is silent, and that should not go unnoticed.
+    static SoundController* Instance();
 
     void Awake() override;
     void Start() override;
@@ -33,6 +35,7 @@ public:
 
 private:
     static inline Engine::Ref<SoundController> instance_;
+    static inline bool reportedNone_ = false;
     std::set<std::string> reportedMissing_;
 };
 

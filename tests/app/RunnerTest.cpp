@@ -23,7 +23,8 @@ std::optional<App::RunOptions> Parse(std::vector<std::string> args, std::string&
 TEST(RunOptionsTest, ParsesTheRunnerFlags) {
     std::string error;
     auto o = Parse({"--headless", "--scene", "demo", "--frames", "12", "--seed", "7", "--autoplay",
-                    "--screenshot", "a.png", "--input-script", "s.txt", "--seconds", "2.5"},
+                    "--screenshot", "a.png", "--input-script", "s.txt", "--seconds", "2.5",
+                    "--audio-out", "run.wav"},
                    error);
     ASSERT_TRUE(o) << error;
     EXPECT_TRUE(o->headless);
@@ -34,6 +35,7 @@ TEST(RunOptionsTest, ParsesTheRunnerFlags) {
     EXPECT_FLOAT_EQ(o->seconds, 2.5f);
     EXPECT_EQ(o->screenshot, "a.png");
     EXPECT_EQ(o->inputScript, "s.txt");
+    EXPECT_EQ(o->audioOut, "run.wav");
     auto defaults = Parse({}, error);
     ASSERT_TRUE(defaults);
     EXPECT_FALSE(defaults->headless);
@@ -48,6 +50,7 @@ TEST(RunOptionsTest, RejectsBadFlagsWithAReason) {
     const std::vector<Case> cases = {
         {{"--bogus"}, "unknown flag '--bogus'"},
         {{"--scene"}, "missing value after --scene"},
+        {{"--audio-out"}, "missing value after --audio-out"},
         {{"--frames", "ten"}, "--frames needs a whole number"},
         {{"--frames", "-3"}, "--frames needs a whole number"},
         {{"--seconds", "-1"}, "--seconds needs a non-negative number"},
@@ -103,6 +106,14 @@ TEST_F(RunnerTest, ArenaWithTheBotReportsThePigAndTheDummies) {
         down += d["health"].get<float>() <= 0;
     EXPECT_GE(down, 2);
     EXPECT_GT(s["bot"]["attacks"].get<int>(), 0);
+}
+
+TEST_F(RunnerTest, ARecordingThatCannotStartFailsTheRun) {
+    nlohmann::json s;
+    EXPECT_EQ(Run({"--headless", "--scene", "empty", "--frames", "2", "--audio-out",
+                   "/no-such-folder/run.wav"},
+                  s),
+              1);
 }
 
 TEST_F(RunnerTest, UnknownSceneAndLevelsExitWithTwo) {

@@ -157,3 +157,20 @@ TEST_F(SoundControllerTest, ShippedTemplatePlaysTheGameSounds) {
     EXPECT_EQ(played, 13);
     EXPECT_FALSE(log.Contains("no sound named"));
 }
+
+// A scene built without a controller is silent: the first caller finds none and that is
+// logged once, and again only after a controller came and went.
+TEST_F(SoundControllerTest, AMissingControllerIsLoggedOnceUntilOneComesBack) {
+    Object::Destroy(controller->gameObject());
+    rt->Tick(0.01f);
+    LogCapture log;
+    EXPECT_EQ(SoundController::Instance(), nullptr);
+    EXPECT_EQ(SoundController::Instance(), nullptr);
+    EXPECT_EQ(log.Count("the scene has no sound controller"), 1);
+    auto* next = GameObject::Create("Sound2")->AddComponent<SoundController>();
+    EXPECT_EQ(SoundController::Instance(), next);
+    Object::Destroy(next->gameObject());
+    rt->Tick(0.01f);
+    EXPECT_EQ(SoundController::Instance(), nullptr);
+    EXPECT_EQ(log.Count("the scene has no sound controller"), 2);
+}

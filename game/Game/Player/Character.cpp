@@ -64,6 +64,7 @@ void Character::FixedUpdate() {
     if (attack_ && grounded) {
         justAttacked = true;
         attack_ = false;
+        ++attacksStarted_;
         StartCoroutine(JustAttackedCooldown());
         if (anim)
             anim->SetState(ChracterAnimator::State::Attack);

@@ -8,8 +8,8 @@
 
 #include "engine/core/Engine.h"
 #include "engine/physics/PhysicsTypes.h"
-#include "game/Game/Player/IControlable.h"
 #include "game/Game/IDamagable.h"
+#include "game/Game/Player/IControlable.h"
 
 namespace Engine {
 class Rigidbody;
@@ -76,6 +76,8 @@ public:
 
     bool justJumped = false;
     bool justAttacked = false;
+    // Attacks started since the character was made (for run summaries and tools).
+    int AttacksStarted() const { return attacksStarted_; }
     // Result of the ground test of the latest physics step.
     bool grounded = false;
 
@@ -93,6 +95,7 @@ private:
 
     float horizontal_ = 0, vertical_ = 0;
     bool fly_ = false, jump_ = false, attack_ = false;
+    int attacksStarted_ = 0;
     Engine::RoutineId countdownJetpack_;
 };
 
