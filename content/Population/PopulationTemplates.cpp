@@ -57,8 +57,10 @@ void BuildCarTemplate(GameObject& root, const CarTuning& t) {
     bumper->SetLayer(kCarLayer);
     auto* zone = bumper->AddComponent<BoxCollider>();
     zone->SetIsTrigger(true);
-    zone->SetSize(shape.size + Vector3(0.5f, 0, 0.8f));
-    zone->SetCenter({0, shape.size.y / 2 + 0.02f, 0.2f});
+    // It starts above the road so that it never pairs with the ground.
+    const float zoneHeight = shape.size.y - 0.3f;
+    zone->SetSize({shape.size.x + 0.5f, zoneHeight, shape.size.z + 0.8f});
+    zone->SetCenter({0, 0.3f + zoneHeight / 2, 0.2f});
 
     auto* hum = root.AddComponent<AudioSource>();
     hum->clip = SoundLibrary::Get("engine");
@@ -98,6 +100,8 @@ void BuildPersonTemplate(GameObject& root, const PersonLook& look, const Fighter
     agent->SetHeight(h);
     agent->SetAngularSpeed(420);
     agent->SetAcceleration(14);
+    // Sidewalk crowds are sparse: the cheapest avoidance sampling is enough.
+    agent->SetObstacleAvoidanceType(ObstacleAvoidanceType::LowQuality);
     auto* animator = root.AddComponent<Animator>();
     animator->SetController(PersonAnimatorController(look.build));
     root.AddComponent<Quorvale::Utils::Timer>();

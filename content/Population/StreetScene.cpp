@@ -41,7 +41,7 @@ constexpr Color kGlass = Hex(0x8fc3e8);
 constexpr Color kWalls[] = {Hex(0xe8a87c), Hex(0xf2d492), Hex(0x9ad0c2),
                             Hex(0xc3aed6), Hex(0xf6b6b6), Hex(0xb8d8a0)};
 constexpr int kBuildingLayer = 14;
-constexpr float kWorld = 90;  // half size of the ground
+constexpr float kWorld = kStreetGroundHalf;
 
 Matrix4 At(const Vector3& p) {
     return glm::translate(Matrix4(1), p);
@@ -103,26 +103,10 @@ void Building(Scene& s, const std::string& name, const Vector3& center, const Ve
 
 void Buildings(Scene& s) {
     int n = 0;
-    // The block inside the ring.
-    const Vector3 inner[] = {{-8, 0, -8}, {8, 0, -8}, {-8, 0, 8}, {8, 0, 8}};
-    const float heights[] = {9, 14, 11, 7};
-    for (int i = 0; i < 4; ++i, ++n)
-        Building(s, "Building" + std::to_string(n), inner[i], {12, heights[i], 12}, kWalls[n % 6]);
-    // A row of buildings beyond the outer sidewalk on each side.
-    for (int side = 0; side < 4; ++side)
-        for (int k = -2; k <= 2; ++k, ++n) {
-            const float along = 15.0f * static_cast<float>(k);
-            const float out = kOuterWalk + 9;
-            const float h = 8.0f + static_cast<float>((n * 7) % 9);
-            const Vector3 c = side == 0   ? Vector3(along, 0, out)
-                              : side == 1 ? Vector3(along, 0, -out)
-                              : side == 2 ? Vector3(out, 0, along)
-                                          : Vector3(-out, 0, along);
-            const Vector3 size = side < 2 ? Vector3(13, h, 12) : Vector3(12, h, 13);
-            if (side == 0 && k == 0)
-                continue;  // an open square behind the pig's start
-            Building(s, "Building" + std::to_string(n), c, size, kWalls[n % 6]);
-        }
+    for (const StreetBuilding& b : StreetBuildings()) {
+        Building(s, "Building" + std::to_string(n), b.center, b.size, kWalls[n % 6]);
+        ++n;
+    }
 }
 
 void Lighting(Scene& s) {
@@ -209,4 +193,30 @@ void Register() {
 SNOUT_CONTENT_REGISTRATION(Register);
 
 }  // namespace
+
+std::vector<StreetBuilding> StreetBuildings() {
+    std::vector<StreetBuilding> out;
+    // The block inside the ring.
+    const Vector3 inner[] = {{-8, 0, -8}, {8, 0, -8}, {-8, 0, 8}, {8, 0, 8}};
+    const float heights[] = {9, 14, 11, 7};
+    for (int i = 0; i < 4; ++i)
+        out.push_back({inner[i], {12, heights[i], 12}});
+    // A row beyond the outer sidewalk on each side, with an open square behind the pig.
+    int n = 4;
+    for (int side = 0; side < 4; ++side)
+        for (int k = -2; k <= 2; ++k, ++n) {
+            if (side == 0 && k == 0)
+                continue;
+            const float along = 15.0f * static_cast<float>(k);
+            const float far = kOuterWalk + 9;
+            const float h = 8.0f + static_cast<float>((n * 7) % 9);
+            const Vector3 c = side == 0   ? Vector3(along, 0, far)
+                              : side == 1 ? Vector3(along, 0, -far)
+                              : side == 2 ? Vector3(far, 0, along)
+                                          : Vector3(-far, 0, along);
+            out.push_back({c, side < 2 ? Vector3(13, h, 12) : Vector3(12, h, 13)});
+        }
+    return out;
+}
+
 }  // namespace Content::Population
