@@ -4,8 +4,12 @@
 #include <limits>
 
 #include "engine/input/InputSystem.h"
-#include "game/Game/Player/Character.h"
 #include "game/Game/IDamagable.h"
+#include "game/Game/Player/Character.h"
+#include "game/Game/Player/CharacterStats.h"
+#include "game/Game/Population/Car.h"
+#include "game/Game/Population/EnemyBoss.h"
+#include "game/Game/Population/StreetFighter.h"
 
 namespace Content {
 namespace {
@@ -28,11 +32,14 @@ float SignedYaw(const Engine::Vector3& a, const Engine::Vector3& b) {
 }
 }  // namespace
 
-Quorvale::Game::IDamagable* AutoplayBot::PickTarget(const Engine::Vector3& from) const {
+Quorvale::Game::IDamagable* AutoplayBot::PickTarget(const Engine::Vector3& from,
+                                                    float health) const {
     Quorvale::Game::IDamagable* best = nullptr;
     float bestDist = std::numeric_limits<float>::max();
     for (auto* d : Engine::FindObjectsOfType<Quorvale::Game::IDamagable>()) {
         if (d->IsDead())
+            continue;
+        if (health < bossAbove && dynamic_cast<Quorvale::Game::EnemyBoss*>(d))
             continue;
         // Never the pig itself or anything it carries.
         auto* c = dynamic_cast<Engine::Component*>(d);
@@ -45,6 +52,46 @@ Quorvale::Game::IDamagable* AutoplayBot::PickTarget(const Engine::Vector3& from)
         }
     }
     return best;
+}
+
+Engine::Vector3 AutoplayBot::AwayFromBoss(const Engine::Vector3& from) const {
+    Engine::Vector3 away(0);
+    for (auto* boss : Engine::FindObjectsOfType<Quorvale::Game::EnemyBoss>()) {
+        if (boss->IsDead())
+            continue;
+        Engine::Vector3 d = from - boss->transform()->position();
+        d.y = 0;
+        const float dist = Engine::Magnitude(d);
+        if (dist < boss->pursueRangeDist + 6 && dist > 1e-3f)
+            away += d / (dist * dist);
+    }
+    return away;
+}
+
+Quorvale::Game::IDamagable* AutoplayBot::NearestAttacker(const Engine::Vector3& from) const {
+    Quorvale::Game::IDamagable* best = nullptr;
+    float bestDist = threatRadius * threatRadius;
+    const Quorvale::Game::IDamagable* self = pig_.get();
+    for (auto* f : Engine::FindObjectsOfType<Quorvale::Game::StreetFighter>()) {
+        auto* d = dynamic_cast<Quorvale::Game::IDamagable*>(f);
+        if (!d || d->IsDead() || f->Target() != self || dynamic_cast<Quorvale::Game::EnemyBoss*>(f))
+            continue;
+        const float dist = Engine::SqrMagnitude(d->Position() - from);
+        if (dist < bestDist) {
+            bestDist = dist;
+            best = d;
+        }
+    }
+    return best;
+}
+
+void AutoplayBot::Steer(Quorvale::Game::Character& pig, const Engine::Vector3& to, bool drive) {
+    auto* input = Engine::InputSystem::Get();
+    const float yaw = SignedYaw(pig.transform()->forward(), to);
+    const float turn = Engine::Mathf::Clamp(yaw / 45.0f, -1.0f, 1.0f);
+    input->State().SetVirtualAxis(kHorizontal,
+                                  std::fabs(yaw) > facingToleranceDeg * 0.5f ? turn : 0.0f, this);
+    input->State().SetVirtualAxis(kVertical, (drive && std::fabs(yaw) < 60.0f) ? 1.0f : 0.0f, this);
 }
 
 void AutoplayBot::Press(const char* button, bool down) {
@@ -61,8 +108,11 @@ void AutoplayBot::EarlyFrame() {
     auto* input = Engine::InputSystem::Get();
     if (!input)
         return;
-    if (!pig_)
+    if (!pig_) {
         pig_ = Engine::FindObjectOfType<Quorvale::Game::Character>();
+        if (pig_)
+            home_ = pig_->transform()->position();
+    }
     Quorvale::Game::Character* pig = pig_.get();
     if (!pig || pig->IsDead()) {
         input->State().ReleaseSource(this);
@@ -89,25 +139,56 @@ void AutoplayBot::EarlyFrame() {
         jumpDown_ = false;
     }
 
-    Quorvale::Game::IDamagable* target = PickTarget(pos);
+    const auto* stats = pig->GetComponent<Quorvale::Game::CharacterStats>();
+    const float health =
+        stats && stats->MaxHealth() > 0 ? stats->Health() / stats->MaxHealth() : 1.0f;
+    // A boss it is not fit for: keep out of its reach.
+    if (health < bossAbove) {
+        const Engine::Vector3 away = AwayFromBoss(pos);
+        if (Engine::SqrMagnitude(away) > 0) {
+            retreating_ += dt;
+            // Run away, but bend back towards where the run began so as not to leave the map.
+            Engine::Vector3 home = home_ - pos;
+            home.y = 0;
+            Steer(*pig, Engine::Normalized(away) + 0.02f * home, true);
+            const float moved = Engine::Magnitude(pos - lastPosition_);
+            stuckFor_ = moved < 0.01f ? stuckFor_ + dt : 0.0f;
+            if (stuckFor_ > stuckSeconds) {
+                Press(kJump, true);
+                jumpDown_ = true;
+                ++jumps_;
+                stuckFor_ = 0;
+            }
+            lastPosition_ = pos;
+            return;
+        }
+    }
+    // Whoever is already after the pig comes first; low on health it starts no new fight and
+    // stands where it is.
+    Quorvale::Game::IDamagable* target = NearestAttacker(pos);
+    if (!target && health >= retreatBelow)
+        target = PickTarget(pos, health);
     if (!target) {
         input->State().SetVirtualAxis(kVertical, 0, this);
         input->State().SetVirtualAxis(kHorizontal, 0, this);
         lastPosition_ = pos;
         return;
     }
-    Engine::Vector3 to = target->Position() - pos;
+    Engine::Vector3 aim = target->Position();
+    float reach = attackRange;
+    if (const auto* car = dynamic_cast<const Quorvale::Game::Car*>(target)) {
+        // Meet a moving car where it will be, and strike it from its side or front.
+        const float eta = Engine::Magnitude(aim - pos) / 5.0f;
+        aim += car->transform()->forward() * car->speed * std::min(eta, 1.5f);
+        reach = carReach;
+    }
+    Engine::Vector3 to = aim - pos;
     to.y = 0;
     const float dist = Engine::Magnitude(to);
     const float yaw = SignedYaw(pig->transform()->forward(), to);
-
-    const float turn = Engine::Mathf::Clamp(yaw / 45.0f, -1.0f, 1.0f);
-    input->State().SetVirtualAxis(kHorizontal,
-                                  std::fabs(yaw) > facingToleranceDeg * 0.5f ? turn : 0.0f, this);
     const bool facing = std::fabs(yaw) < facingToleranceDeg;
-    const bool close = dist < attackRange;
-    input->State().SetVirtualAxis(kVertical, (!close && std::fabs(yaw) < 60.0f) ? 1.0f : 0.0f,
-                                  this);
+    const bool close = dist < reach;
+    Steer(*pig, to, !close);
 
     if (close && facing && attackHeld_ <= 0 && attackRest_ <= 0) {
         Press(kAttack, true);

@@ -13,7 +13,8 @@ struct FighterTuning {
     float health, damage, attackRange, pursueRange, speed;
 };
 inline constexpr FighterTuning kPedestrianTuning{20, 4, 1.6f, 8, 2.4f};
-inline constexpr FighterTuning kThugTuning{40, 6, 1.8f, 12, 2.6f};
+// A thug runs at 4.4 m/s, a little slower than the pig (5), so that the pig can get away.
+inline constexpr FighterTuning kThugTuning{40, 5, 1.8f, 11, 2.2f};
 inline constexpr FighterTuning kBossTuning{200, 12, 2.6f, 14, 2.4f};
 
 // Spawner limits; every pool holds enough copies for its spawner's limit.

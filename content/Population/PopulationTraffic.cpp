@@ -38,9 +38,10 @@ Traffic AddTraffic(Scene& s, const std::vector<Quorvale::Utils::PathPointSpawner
     out.walkers->maxObjectCount = tune.maxWalkers;
     out.walkers->dontSpawnIfCloserThen = tune.walkerClearance;
     out.walkers->carLayerMask = 1 << kWalkerLayer;
-    // Three pedestrians to one thug.
-    for (const char* p : kPedestrians)
-        out.walkers->movingObjectNames.emplace_back(p);
+    // Six pedestrians to one thug.
+    for (int i = 0; i < 2; ++i)
+        for (const char* p : kPedestrians)
+            out.walkers->movingObjectNames.emplace_back(p);
     out.walkers->movingObjectNames.emplace_back(kThug);
 
     for (TrafficController* t : {out.cars, out.walkers}) {

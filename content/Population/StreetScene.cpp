@@ -76,6 +76,17 @@ void Ground(Scene& s) {
     Ring(b, kOuterWalk - 2, 0.3f, 0.52f, 0.08f, kKerb);
     b.Box({2 * kInnerWalk - 4, 0.03f, 2 * kInnerWalk - 4}, Hex(0xd9c79a), At({0, 0.5f, 0}));
     go->AddComponent<Render::MeshRenderer>(b.Build("StreetGround"), nullptr)->castShadows = false;
+    // A low wall round the edge keeps bodies on the map.
+    for (int side = 0; side < 4; ++side) {
+        GameObject* wall = GameObject::Create("EdgeWall" + std::to_string(side), &s);
+        wall->SetLayer(kBuildingLayer);
+        const bool alongX = side < 2;
+        const float at = side % 2 ? -kWorld : kWorld;
+        wall->transform()->SetPosition(alongX ? Vector3(0, 1.5f, at) : Vector3(at, 1.5f, 0));
+        const Vector3 size = alongX ? Vector3(2 * kWorld, 3, 1) : Vector3(1, 3, 2 * kWorld);
+        wall->AddComponent<BoxCollider>()->SetSize(size);
+        wall->AddComponent<Render::MeshRenderer>(Render::MakeBox(size, kKerb), nullptr);
+    }
 }
 
 void Building(Scene& s, const std::string& name, const Vector3& center, const Vector3& size,
