@@ -9,6 +9,7 @@
 #include "content/Population/PopulationRecorder.h"
 #include "content/Population/PopulationTemplates.h"
 #include "content/Population/PopulationTraffic.h"
+#include "content/Population/StreetStage.h"
 #include "engine/navigation/NavigationWorld.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Camera.h"
@@ -132,7 +133,14 @@ void Lighting(Scene& s) {
     light->shadowStrength = 0.65f;
 }
 
+void BuildStreet(Scene& s, int moment);
+
 void Build(Scene& s) {
+    BuildStreet(s, -1);
+}
+
+// moment: -1 none, else a StreetStage::Moment.
+void BuildStreet(Scene& s, int moment) {
     EnsureLocalizationService(&s);
     Pig::RegisterLayers();
     RegisterTemplates();
@@ -169,7 +177,8 @@ void Build(Scene& s) {
     nav->SetSettings(settings);
     nav->RequestBuild();
 
-    GameObject* pig = Templates::Instantiate(Pig::kTemplate, kStreetPigStart, Euler(0, 180, 0));
+    GameObject* pig =
+        Templates::Instantiate(Pig::kTemplate, kStreetPigStart, Euler(0, kStreetPigYaw, 0));
     if (!pig) {
         Log::Error("Street: the pig template is missing; the street has no player");
         return;
@@ -180,6 +189,9 @@ void Build(Scene& s) {
     AddTraffic(s, lanes, walks, 1 << 0);
     PlaceBoss(s, "Street", kStreetBossAt, 90);
     GameObject::Create("PopulationRecorder", &s)->AddComponent<PopulationRecorder>();
+    if (moment >= 0)
+        GameObject::Create("StreetStage", &s)->AddComponent<StreetStage>()->moment =
+            static_cast<StreetStage::Moment>(moment);
 
     GameObject* cam = GameObject::Create("Main Camera", &s);
     cam->SetTag("MainCamera");
@@ -191,13 +203,16 @@ void Build(Scene& s) {
     follow->lookOffset = {0, 1.0f, 0};
     follow->positionSmoothing = 5;
     follow->rotationSmoothing = 8;
-    cam->transform()->SetPosition(kStreetPigStart + Vector3(0, 4.2f, 8));
+    cam->transform()->SetPosition(kStreetPigStart + Euler(0, kStreetPigYaw, 0) * follow->offset);
 }
 
 void Register() {
     Pig::RegisterTemplate();
     RegisterTemplates();
     SceneManager::RegisterScene(kStreetScene, Build);
+    // The same street staged for a look: a fight with a thug, a car wrecked by the pig.
+    SceneManager::RegisterScene("street-fight", [](Scene& s) { BuildStreet(s, 0); });
+    SceneManager::RegisterScene("street-wreck", [](Scene& s) { BuildStreet(s, 1); });
     RegisterPopulationSummary();
 }
 

@@ -10,6 +10,8 @@ namespace Content::Population {
 
 inline constexpr const char* kStreetScene = "street";
 inline const Engine::Vector3 kStreetPigStart{0, 0.05f, 35};
+// Facing along the sidewalk, the road on its left.
+inline constexpr float kStreetPigYaw = 90;
 inline const Engine::Vector3 kStreetBossAt{-34, 0, 6};
 // Half sizes of the loops (square rings around the origin).
 inline constexpr float kInnerLane = 23, kOuterLane = 29, kInnerWalk = 17, kOuterWalk = 35;
