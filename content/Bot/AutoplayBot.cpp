@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "engine/input/InputSystem.h"
+#include "game/Foundation/Utils/Point.h"
 #include "game/Game/IDamagable.h"
 #include "game/Game/Player/Character.h"
 #include "game/Game/Player/CharacterStats.h"
@@ -83,6 +84,20 @@ Quorvale::Game::IDamagable* AutoplayBot::NearestAttacker(const Engine::Vector3& 
         }
     }
     return best;
+}
+
+bool AutoplayBot::CarInFront(const Quorvale::Game::Character& pig) const {
+    const Engine::Vector3 at = pig.transform()->position();
+    for (auto* car : Engine::FindObjectsOfType<Quorvale::Game::Car>()) {
+        if (car->IsDead())
+            continue;
+        Engine::Vector3 to = car->Position() - at;
+        to.y = 0;
+        if (Engine::Magnitude(to) < carReach &&
+            std::fabs(SignedYaw(pig.transform()->forward(), to)) < 45.0f)
+            return true;
+    }
+    return false;
 }
 
 void AutoplayBot::Steer(Quorvale::Game::Character& pig, const Engine::Vector3& to, bool drive) {
@@ -168,6 +183,27 @@ void AutoplayBot::EarlyFrame() {
     Quorvale::Game::IDamagable* target = NearestAttacker(pos);
     if (!target && health >= retreatBelow)
         target = PickTarget(pos, health);
+    if (!target && health < retreatBelow) {
+        // Off the road: the nearest sidewalk point (sidewalks run both ways, lanes one way).
+        const Quorvale::Utils::Point* refuge = nullptr;
+        float best = std::numeric_limits<float>::max();
+        for (auto* p : Engine::FindObjectsOfType<Quorvale::Utils::Point>()) {
+            if (!p->previousPoint)
+                continue;
+            const float d = Engine::SqrMagnitude(p->transform()->position() - pos);
+            if (d < best) {
+                best = d;
+                refuge = p;
+            }
+        }
+        if (refuge && best > 1.0f) {
+            Engine::Vector3 to = refuge->transform()->position() - pos;
+            to.y = 0;
+            Steer(*pig, to, true);
+            lastPosition_ = pos;
+            return;
+        }
+    }
     if (!target) {
         input->State().SetVirtualAxis(kVertical, 0, this);
         input->State().SetVirtualAxis(kHorizontal, 0, this);
@@ -190,7 +226,7 @@ void AutoplayBot::EarlyFrame() {
     const bool close = dist < reach;
     Steer(*pig, to, !close);
 
-    if (close && facing && attackHeld_ <= 0 && attackRest_ <= 0) {
+    if (((close && facing) || CarInFront(*pig)) && attackHeld_ <= 0 && attackRest_ <= 0) {
         Press(kAttack, true);
         attackHeld_ = kTapSeconds;
         ++attacks_;

@@ -48,6 +48,8 @@ private:
     // The nearest living fighter (not a boss) that has the pig as its target.
     Quorvale::Game::IDamagable* NearestAttacker(const Engine::Vector3& from) const;
     void Steer(Quorvale::Game::Character& pig, const Engine::Vector3& to, bool drive);
+    // A car passing within reach in front of the pig is struck whatever the bot is after.
+    bool CarInFront(const Quorvale::Game::Character& pig) const;
     void Press(const char* button, bool down);
 
     Engine::Ref<Quorvale::Game::Character> pig_;

@@ -145,6 +145,8 @@ void BuildStreet(Scene& s, int moment) {
     Pig::RegisterLayers();
     RegisterTemplates();
     GameObject* poolGo = GameObject::Create(ObjectPoolManager::kObjectName, &s);
+    // Idle instances wait on the sidewalk, where a walker handed out is on the mesh at once.
+    poolGo->transform()->SetPosition({-20, 0, kOuterWalk});
     auto* pool = poolGo->AddComponent<ObjectPoolManager>();
     pool->m_poolLibrary = std::make_shared<Hushwell::PoolLibrary>();
     AddPools(*pool);
