@@ -28,8 +28,11 @@ inline constexpr const char* kWalkerTraffic = "Traffic_Walkers";
 inline constexpr const char* kTemplatePrefix = "Population/";
 inline constexpr const char* kBossTemplate = "Population/Boss";
 
-// Layers: cars and walkers block spawn points; the pig's rams and strikes find them there.
-inline constexpr int kCarLayer = 12;
-inline constexpr int kWalkerLayer = 13;
+// Layers, the same as the districts': cars and walkers block spawn points; the ground layer
+// holds only the ground (spawn probes), obstacles carve the navigation mesh.
+inline constexpr int kGroundLayer = 10;
+inline constexpr int kObstacleLayer = 11;
+inline constexpr int kCarLayer = 13;
+inline constexpr int kWalkerLayer = 14;
 
 }  // namespace Content::Population

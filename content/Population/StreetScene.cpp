@@ -6,6 +6,7 @@
 #include "content/Localization/LocalizationServiceObject.h"
 #include "content/Pig/PigTemplate.h"
 #include "content/Population/PathLoops.h"
+#include "content/Population/PopulationNames.h"
 #include "content/Population/PopulationRecorder.h"
 #include "content/Population/PopulationTemplates.h"
 #include "content/Population/PopulationTraffic.h"
@@ -41,7 +42,7 @@ constexpr Color kGrass = Hex(0x6fbf5a);
 constexpr Color kGlass = Hex(0x8fc3e8);
 constexpr Color kWalls[] = {Hex(0xe8a87c), Hex(0xf2d492), Hex(0x9ad0c2),
                             Hex(0xc3aed6), Hex(0xf6b6b6), Hex(0xb8d8a0)};
-constexpr int kBuildingLayer = 14;
+constexpr int kBuildingLayer = kObstacleLayer;
 constexpr float kWorld = kStreetGroundHalf;
 
 Matrix4 At(const Vector3& p) {
@@ -62,6 +63,7 @@ void Ring(MeshBuilder& b, float half, float w, float y, float h, const Color& c)
 
 void Ground(Scene& s) {
     GameObject* go = GameObject::Create("Ground", &s);
+    go->SetLayer(kGroundLayer);
     go->transform()->SetPosition({0, -0.5f, 0});
     go->AddComponent<BoxCollider>()->SetSize({2 * kWorld, 1, 2 * kWorld});
     MeshBuilder b;
@@ -174,7 +176,7 @@ void BuildStreet(Scene& s, int moment) {
 
     NavigationWorld* nav = NavigationWorld::Of(s);
     NavMeshBuildSettings settings = nav->settings();
-    settings.walkableLayerMask = 1u << 0;
+    settings.walkableLayerMask = 1u << kGroundLayer;
     settings.agentRadius = 0.4f;
     nav->SetSettings(settings);
     nav->RequestBuild();
@@ -188,7 +190,7 @@ void BuildStreet(Scene& s, int moment) {
     pig->SetName("Pig");
     pig->AddComponent<Quorvale::Game::PlayerInput>();
 
-    AddTraffic(s, lanes, walks, 1 << 0);
+    AddTraffic(s, lanes, walks, 1 << kGroundLayer);
     PlaceBoss(s, "Street", kStreetBossAt, 90);
     GameObject::Create("PopulationRecorder", &s)->AddComponent<PopulationRecorder>();
     if (moment >= 0)
