@@ -50,7 +50,7 @@ protected:
 };
 
 TEST_F(WalkerTest, EnemyTakesThePlayerOnItsFirstPlacementOnlyAndEveryPlacementStartsAfresh) {
-    MakePlayer({8, 0.4f, 8});  // within pursuit (12), out of strike range
+    MakePlayer({6, 0.4f, 6});  // within pursuit (11), out of strike range
     Enemy* e = Place<Enemy>(Pop::kThug, {0, 0, 0}, walk[2]);
     ASSERT_NE(e, nullptr);
     Steps(2);
