@@ -1,5 +1,6 @@
 #include "app/InputUiSetup.h"
 
+#include "content/Input/GameBindings.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/InputSystem.h"
 #include "engine/ui/WindowInput.h"
@@ -8,6 +9,8 @@ namespace App {
 
 bool SetUpInputAndUi(Engine::Runtime& runtime, const RunOptions& options) {
     Engine::UI::InstallSystems(runtime);
+    runtime.GetSystem<Engine::InputSystem>()->State().SetMap(
+        Content::Input::Bindings(Content::Input::PlayerBindingsPath()));
     if (options.inputScript.empty())
         return true;
     return runtime.GetSystem<Engine::InputSystem>()->LoadScript(options.inputScript);

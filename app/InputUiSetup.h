@@ -11,7 +11,8 @@ class Window;
 
 namespace App {
 
-// Adds the input, tween and UI systems to the runtime and starts the --input-script file
+// Adds the input, tween and UI systems to the runtime, binds the game's controls (the
+// defaults with the player's <config>/bindings.json over them) and starts the --input-script file
 // when one is given. False when the script cannot be read (logged; the run goes on without
 // scripted input). Call right after creating the runtime, before the first scene loads.
 bool SetUpInputAndUi(Engine::Runtime& runtime, const RunOptions& options);

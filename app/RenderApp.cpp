@@ -1,5 +1,7 @@
 #include "app/RenderApp.h"
 
+#include "app/GameIdentity.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -25,6 +27,7 @@ Engine::Render::RenderSystem& InstallRenderer(Engine::Runtime& runtime, RenderMo
         WindowSettings ws;
         ws.width = width;
         ws.height = height;
+        ws.title = kWindowTitle;
         ws.visible = mode == RenderMode::Window;
         ws.fullscreen = fullscreen && ws.visible;
         window = Window::Create(ws);

@@ -1,6 +1,7 @@
 // snoutbreaker: the game window, or with --headless the runner used by tests and bots.
 #include <cstdio>
 
+#include "app/GameIdentity.h"
 #include "app/GameRunner.h"
 #include "app/RunOptions.h"
 #include "app/SaveTool.h"
@@ -9,6 +10,7 @@
 #include "engine/core/Paths.h"
 
 int main(int argc, char** argv) {
+    Engine::Paths::SetApplicationName(App::kApplicationName);
     // Save export/import runs before anything else starts.
     if (const int rc = App::RunSaveTool(argc, argv); rc >= 0)
         return rc;

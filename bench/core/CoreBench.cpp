@@ -62,7 +62,8 @@ BENCHMARK(BM_FrameWithWaitingRoutines)->Arg(1000)->Unit(benchmark::kMicrosecond)
 void BM_PoolAcquireRelease(benchmark::State& state) {
     Log::SetStderrLevel(LogLevel::Error);
     Runtime rt;
-    Templates::Register("bench-pooled", [](GameObject& root) { root.AddComponent<Spinner>(); });
+    if (!Templates::Has("bench-pooled"))  // the benchmark runs more than once
+        Templates::Register("bench-pooled", [](GameObject& root) { root.AddComponent<Spinner>(); });
     auto* go = GameObject::Create(ObjectPoolManager::kObjectName);
     ObjectPoolManager* manager;
     {

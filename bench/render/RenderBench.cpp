@@ -10,6 +10,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <memory>
 
+#include "content/Common/ParticlePresets.h"
 #include "content/Content.h"
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
@@ -112,8 +113,8 @@ struct Assets {
                   .Build("pig");
         for (const Color& c : {Color(1, 1, 1), Color(0.8f, 0.9f, 1.0f), Color(1.0f, 0.9f, 0.8f)})
             tints.push_back(MakeMaterial(c));
-        fire = std::make_unique<ParticleEmitter>(ParticlePresets::Flames(), 3);
-        smoke = std::make_unique<ParticleEmitter>(ParticlePresets::Smoke(), 4);
+        fire = std::make_unique<ParticleEmitter>(Content::ParticlePresets::Flames(), 3);
+        smoke = std::make_unique<ParticleEmitter>(Content::ParticlePresets::Smoke(), 4);
         fire->Play();
         smoke->Play();
         for (int i = 0; i < 120; ++i) {

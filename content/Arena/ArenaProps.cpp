@@ -6,6 +6,7 @@
 
 #include "content/Arena/DummyHealthLabel.h"
 #include "content/Arena/TargetDummy.h"
+#include "content/Common/ParticlePresets.h"
 #include "content/Pig/PigTemplate.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
@@ -159,7 +160,7 @@ GameObject* Pad(Scene& s, const std::string& name, const Vector3& at, const Colo
     t->characterSize = 0.4f;
     t->color = color;
     tag->AddComponent<Localization::UILocalization>()->_key = label;  // a localization key
-    Render::ParticleSettings glints = Render::ParticlePresets::Sparkles();
+    Render::ParticleSettings glints = ParticlePresets::Sparkles();
     glints.colorStart = color;
     glints.emitRadius = 0.8f;
     Visual(pad, "Glints", {0, 0.1f, 0}, nullptr)->AddComponent<Render::ParticleSystem>(glints);
@@ -188,7 +189,7 @@ void RegisterPropTemplates() {
         b.Box({0.3f, 0.02f, 0.1f}, Color(0.3f, 0.3f, 0.35f), At({0, 0, -0.18f}));
         b.Box({0.02f, 0.3f, 0.1f}, Color(0.3f, 0.3f, 0.35f), At({0, 0, -0.18f}));
         root.AddComponent<MeshRenderer>(b.Build("Rocket"), nullptr);
-        Render::ParticleSettings trail = Render::ParticlePresets::Smoke();
+        Render::ParticleSettings trail = ParticlePresets::Smoke();
         trail.direction = {0, 0, -1};
         trail.sizeStart = 0.25f;
         GameObject* smoke = GameObject::Create("Trail", root.scene());
@@ -197,7 +198,7 @@ void RegisterPropTemplates() {
         smoke->AddComponent<Render::ParticleSystem>(trail);
     });
     Templates::Register("Explosion", [](GameObject& root) {
-        auto* fx = root.AddComponent<Render::ParticleSystem>(Render::ParticlePresets::Explosion());
+        auto* fx = root.AddComponent<Render::ParticleSystem>(ParticlePresets::Explosion());
         fx->playOnAwake = true;
     });
 }

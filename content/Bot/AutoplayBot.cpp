@@ -8,16 +8,14 @@
 #include "game/Game/IDamagable.h"
 #include "game/Game/Player/Character.h"
 #include "game/Game/Player/CharacterStats.h"
+#include "game/Game/Player/PlayerActions.h"
 #include "game/Game/Population/Car.h"
 #include "game/Game/Population/EnemyBoss.h"
 #include "game/Game/Population/StreetFighter.h"
 
 namespace Content {
 namespace {
-constexpr const char* kHorizontal = "Horizontal";
-constexpr const char* kVertical = "Vertical";
-constexpr const char* kAttack = "Fire1";
-constexpr const char* kJump = "Jump";
+using namespace Quorvale::Game::PlayerActions;
 constexpr float kTapSeconds = 0.1f;
 
 // Signed angle in degrees from a to b around +Y on the ground plane.

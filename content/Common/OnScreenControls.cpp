@@ -7,11 +7,13 @@
 #include "engine/ui/VirtualButton.h"
 #include "engine/ui/VirtualJoystick.h"
 #include "game/Game/Player/JoystickTouchArea.h"
+#include "game/Game/Player/PlayerActions.h"
 
 namespace Content {
 namespace {
 using Engine::Color;
 using Engine::Vector2;
+namespace Actions = Quorvale::Game::PlayerActions;
 
 const Color kRing{1, 1, 1, 0.18f};
 const Color kKnob{1, 1, 1, 0.55f};
@@ -70,16 +72,18 @@ OnScreenControls BuildOnScreenControls(Engine::Scene& scene, int sortOrder) {
     knobImg->color = kKnob;
     auto* stick = knob->gameObject()->AddComponent<Engine::UI::VirtualJoystick>();
     stick->movementRange = 90;
+    stick->horizontalAxisName = Actions::kHorizontal;
+    stick->verticalAxisName = Actions::kVertical;
     touch->joystick = stick;
     touch->backJoystick = ring->transform();
     c.joystick = knob->gameObject();
 
-    c.attackButton = RoundButton(c.canvas, "AttackButton", "Fire1", UiSprites::Burst(), {150, 150},
-                                 150, kAttack);
-    c.jumpButton =
-        RoundButton(c.canvas, "JumpButton", "Jump", UiSprites::ArrowUp(), {320, 110}, 110, kJump);
-    c.flyButton =
-        RoundButton(c.canvas, "FlyButton", "Flying", UiSprites::Rocket(), {130, 330}, 110, kFly);
+    c.attackButton = RoundButton(c.canvas, "AttackButton", Actions::kAttack, UiSprites::Burst(),
+                                 {150, 150}, 150, kAttack);
+    c.jumpButton = RoundButton(c.canvas, "JumpButton", Actions::kJump, UiSprites::ArrowUp(),
+                               {320, 110}, 110, kJump);
+    c.flyButton = RoundButton(c.canvas, "FlyButton", Actions::kFly, UiSprites::Rocket(), {130, 330},
+                              110, kFly);
     c.flyButton->SetActive(false);
     return c;
 }

@@ -2,6 +2,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "content/Common/ParticlePresets.h"
 #include "content/Pig/PigRig.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
@@ -159,7 +160,7 @@ void BuildModel(GameObject& root) {
 
 std::vector<Render::ParticleSystem*> PigFlames(GameObject& jetpack) {
     std::vector<Render::ParticleSystem*> out;
-    Render::ParticleSettings s = Render::ParticlePresets::Flames();
+    Render::ParticleSettings s = ParticlePresets::Flames();
     s.direction = {0, -1, 0};  // out of the nozzles, down the pig's back
     s.emitRadius = 0.06f;
     s.sizeStart = 0.45f;

@@ -14,7 +14,7 @@
 
 namespace Engine {
 namespace {
-std::string g_dataOverride, g_configOverride;
+std::string g_dataOverride, g_configOverride, g_appName;
 
 std::string Env(const char* name) {
     const char* v = std::getenv(name);
@@ -22,14 +22,14 @@ std::string Env(const char* name) {
 }
 
 std::string Resolve(const std::string& override_, const char* ownVar, const char* xdgVar,
-                    const char* homeSuffix) {
+                    const std::string& homeSuffix) {
     std::string dir = override_;
     if (dir.empty())
         dir = Env(ownVar);
     if (dir.empty()) {
         const std::string xdg = Env(xdgVar);
         if (!xdg.empty() && xdg[0] == '/')
-            dir = xdg + "/snoutbreaker";
+            dir = xdg + "/" + Paths::ApplicationName();
     }
     if (dir.empty()) {
         std::string home = Env("HOME");
@@ -46,11 +46,28 @@ std::string Resolve(const std::string& override_, const char* ownVar, const char
 }  // namespace
 
 std::string Paths::DataDir() {
-    return Resolve(g_dataOverride, "SNOUT_DATA_DIR", "XDG_DATA_HOME", "/.local/share/snoutbreaker");
+    return Resolve(g_dataOverride, "SNOUT_DATA_DIR", "XDG_DATA_HOME",
+                   "/.local/share/" + ApplicationName());
 }
 std::string Paths::ConfigDir() {
     return Resolve(g_configOverride, "SNOUT_CONFIG_DIR", "XDG_CONFIG_HOME",
-                   "/.config/snoutbreaker");
+                   "/.config/" + ApplicationName());
+}
+bool Paths::SetApplicationName(const std::string& name) {
+    if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos ||
+        name.find('\0') != std::string::npos) {
+        Log::Error("Refused application name '" + name + "'");
+        return false;
+    }
+    g_appName = name;
+    return true;
+}
+std::string Paths::ApplicationName() {
+    if (!g_appName.empty())
+        return g_appName;
+    std::error_code ec;
+    const std::string exe = std::filesystem::read_symlink("/proc/self/exe", ec).filename().string();
+    return ec || exe.empty() ? std::string("app") : exe;
 }
 void Paths::SetDataDirOverride(const std::string& dir) {
     g_dataOverride = dir;

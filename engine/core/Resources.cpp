@@ -28,7 +28,8 @@ std::string Resources::Root() {
     static const std::string root = [] {
         const std::string exe = ExecutableDir();
         std::error_code ec;
-        for (const std::string& c : {exe + "/content", exe + "/../share/snoutbreaker/content"})
+        for (const std::string& c :
+             {exe + "/content", exe + "/../share/" + Paths::ApplicationName() + "/content"})
             if (!exe.empty() && fs::is_directory(c, ec))
                 return fs::weakly_canonical(c, ec).string();
 #ifdef SNOUT_SOURCE_DIR

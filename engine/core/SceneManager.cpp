@@ -34,8 +34,21 @@ private:
 };
 }  // namespace
 
-void SceneManager::RegisterScene(const std::string& name, Builder builder) {
-    Registry()[name] = std::move(builder);
+bool SceneManager::RegisterScene(const std::string& name, Builder builder) {
+    if (name.empty() || !builder) {
+        Log::Error("Scene '" + name + "' refused: it needs a name and a builder");
+        return false;
+    }
+    if (!Registry().emplace(name, std::move(builder)).second) {
+        Log::Error("Scene '" + name +
+                   "' is already registered; the second registration is refused");
+        return false;
+    }
+    return true;
+}
+
+void SceneManager::UnregisterScene(const std::string& name) {
+    Registry().erase(name);
 }
 
 bool SceneManager::HasScene(const std::string& name) {

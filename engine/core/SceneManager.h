@@ -31,7 +31,10 @@ class SceneManager {
 public:
     using Builder = std::function<void(Scene&)>;
 
-    static void RegisterScene(const std::string& name, Builder builder);
+    // Refuses (false, logged as an error) an empty name, an empty builder, or a name that is
+    // already registered; the first scene of a name stays. UnregisterScene to replace one.
+    static bool RegisterScene(const std::string& name, Builder builder);
+    static void UnregisterScene(const std::string& name);
     static bool HasScene(const std::string& name);
     static std::vector<std::string> SceneNames();
 

@@ -21,8 +21,17 @@ bool ObjectTemplate::valid() const {
     return Templates::Has(name_);
 }
 
-void Templates::Register(const std::string& name, Builder builder) {
-    Registry()[name] = std::move(builder);
+bool Templates::Register(const std::string& name, Builder builder) {
+    if (name.empty() || !builder) {
+        Log::Error("Object template '" + name + "' refused: it needs a name and a builder");
+        return false;
+    }
+    if (!Registry().emplace(name, std::move(builder)).second) {
+        Log::Error("Object template '" + name +
+                   "' is already registered; the second registration is refused");
+        return false;
+    }
+    return true;
 }
 bool Templates::Has(const std::string& name) {
     return Registry().count(name) > 0;

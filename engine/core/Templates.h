@@ -28,7 +28,10 @@ private:
 class Templates {
 public:
     using Builder = std::function<void(GameObject& root)>;
-    static void Register(const std::string& name, Builder builder);
+    // Refuses (false, logged as an error) an empty name, an empty builder, or a name that is
+    // already registered: two templates under one name are a content mistake, and the first
+    // one stays. Unregister first to replace a template on purpose.
+    static bool Register(const std::string& name, Builder builder);
     static bool Has(const std::string& name);
     static void Unregister(const std::string& name);
 

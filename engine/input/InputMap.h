@@ -1,7 +1,9 @@
 #pragma once
-// Bindings of the virtual axes and buttons to device controls. The defaults are the
-// runtime's stock map; a game may replace it (InputState::SetMap) before play.
+// Bindings of named virtual axes and buttons to device controls. The runtime ships no
+// bindings of its own: a game builds its map (in code or from a bindings document, see
+// InputBindingsJson.h) and installs it with InputState::SetMap before play.
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/input/InputDevices.h"
@@ -37,9 +39,24 @@ struct InputMap {
     std::vector<AxisBinding> axes;
     std::vector<ButtonBinding> buttons;
 
-    // "Horizontal", "Vertical" (arrows, WASD, left stick, d-pad) and the buttons "Fire1"
-    // (J, Ctrl, left mouse, pad X), "Jump" (Space, pad A) and "Flying" (F, Shift, pad B).
-    static InputMap Default();
+    // The binding of that name, added (unbound) when missing.
+    ButtonBinding& Button(std::string_view name);
+    AxisBinding& Axis(std::string_view name);
+    // Null when there is no binding of that name.
+    const ButtonBinding* FindButton(std::string_view name) const;
+    const AxisBinding* FindAxis(std::string_view name) const;
+    ButtonBinding* FindButton(std::string_view name);
+    AxisBinding* FindAxis(std::string_view name);
+
+    // Shorthands for code-built maps: add controls to a button or an axis.
+    InputMap& BindKeys(std::string_view button, std::initializer_list<KeyCode> keys);
+    InputMap& BindMouse(std::string_view button, std::initializer_list<int> mouseButtons);
+    InputMap& BindPad(std::string_view button, std::initializer_list<PadButton> padButtons);
+    InputMap& BindAxisKeys(std::string_view axis, std::initializer_list<KeyCode> negative,
+                           std::initializer_list<KeyCode> positive);
+    InputMap& BindAxisPad(std::string_view axis, std::initializer_list<PadButton> negative,
+                          std::initializer_list<PadButton> positive);
+    InputMap& BindAxisStick(std::string_view axis, PadAxis stick, bool invert = false);
 };
 
 }  // namespace Engine

@@ -45,7 +45,7 @@ struct PointerInfo {
 
 class InputState {
 public:
-    explicit InputState(InputMap map = InputMap::Default());
+    explicit InputState(InputMap map = {});
 
     void SetMap(InputMap map);
     const InputMap& Map() const { return map_; }

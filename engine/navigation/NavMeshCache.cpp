@@ -18,7 +18,7 @@ namespace Engine {
 
 namespace {
 
-constexpr std::uint32_t kMagic = 0x434E5653;  // "SVNC" little-endian: Snoutbreaker nav cache
+constexpr std::uint32_t kMagic = 0x434E5653;  // "SVNC" little-endian: saved nav cache
 constexpr std::uint32_t kVersion = 1;
 
 #pragma pack(push, 1)

@@ -33,14 +33,6 @@ struct ParticleSettings {
     int maxParticles = 256;
 };
 
-// Ready-made looks; callers adjust colours and sizes to taste.
-namespace ParticlePresets {
-ParticleSettings Flames();
-ParticleSettings Explosion();
-ParticleSettings Smoke();
-ParticleSettings Sparkles();
-}  // namespace ParticlePresets
-
 struct Particle {
     Vector3 position{0};
     Vector3 velocity{0};
@@ -91,7 +83,6 @@ private:
     std::vector<Particle> particles_;
     std::uint32_t rng_;
     bool emitting_ = false;
-    bool playedBurst_ = false;
     float cycleTime_ = 0;
     float emitDebt_ = 0;
     float densityDebt_ = 0;

@@ -51,7 +51,7 @@ struct InputSnapshot {
 struct WindowSettings {
     int width = 1280;
     int height = 720;
-    std::string title = "Snoutbreaker";
+    std::string title;
     bool visible = true;  // false: hidden window for off-screen rendering (Xvfb, tests)
     bool vsync = true;
     bool resizable = true;

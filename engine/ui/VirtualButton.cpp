@@ -16,13 +16,13 @@ void VirtualButton::OnPointerDown(PointerEventData&) {
     if (const Button* b = GetComponent<Button>(); b && !b->interactable())
         return;
     held_ = true;
-    if (InputSystem* in = InputSystem::Get())
+    if (InputSystem* in = InputSystem::Get(); in && !buttonName.empty())
         in->State().PressVirtualButton(buttonName, this);
 }
 
 void VirtualButton::OnPointerUp(PointerEventData&) {
     held_ = false;
-    if (InputSystem* in = InputSystem::Get())
+    if (InputSystem* in = InputSystem::Get(); in && !buttonName.empty())
         in->State().ReleaseVirtualButton(buttonName, this);
 }
 

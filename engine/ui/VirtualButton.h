@@ -1,6 +1,7 @@
 #pragma once
-// An on-screen button that holds a virtual input button ("Jump", "Fire1", "Flying") while
-// a pointer presses it. A Button on the same object that is not interactable blocks it.
+// An on-screen button that holds the virtual input button `buttonName` while a pointer
+// presses it (nothing while the name is empty). A Button on the same object that is not
+// interactable blocks it.
 #include <string>
 
 #include "engine/core/Component.h"
@@ -10,7 +11,7 @@ namespace Engine::UI {
 
 class VirtualButton : public Component, public IPointerDownHandler, public IPointerUpHandler {
 public:
-    std::string buttonName = "Fire1";
+    std::string buttonName;
 
     void OnDisable() override;
     void OnPointerDown(PointerEventData& e) override;

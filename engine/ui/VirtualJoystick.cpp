@@ -63,9 +63,9 @@ void VirtualJoystick::Write(Vector2 v) {
     InputSystem* in = InputSystem::Get();
     if (!in)
         return;
-    if (axesToUse != AxisOption::OnlyVertical)
+    if (axesToUse != AxisOption::OnlyVertical && !horizontalAxisName.empty())
         in->State().SetVirtualAxis(horizontalAxisName, v.x, this);
-    if (axesToUse != AxisOption::OnlyHorizontal)
+    if (axesToUse != AxisOption::OnlyHorizontal && !verticalAxisName.empty())
         in->State().SetVirtualAxis(verticalAxisName, v.y, this);
 }
 

@@ -19,8 +19,9 @@ public:
 
     float movementRange = 100.0f;
     AxisOption axesToUse = AxisOption::Both;
-    std::string horizontalAxisName = "Horizontal";
-    std::string verticalAxisName = "Vertical";
+    // The virtual axes it writes; an empty name is not written.
+    std::string horizontalAxisName;
+    std::string verticalAxisName;
 
     Vector2 startPosition() const { return startPosition_; }
     void SetStartPosition(Vector2 screenPoint);

@@ -40,6 +40,12 @@ protected:
             child->transform()->SetParent(root.transform(), false);
         });
     }
+    void TearDown() override {
+        SceneManager::UnregisterScene("test-a");
+        SceneManager::UnregisterScene("test-b");
+        Templates::Unregister("test-thing");
+        RuntimeTest::TearDown();
+    }
 };
 
 TEST_F(SceneLoadTest, LoadSwitchesAtEndOfFrameAndWakesAfterBuilding) {

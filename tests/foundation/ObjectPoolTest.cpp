@@ -28,6 +28,10 @@ protected:
             child->AddComponent<Resettable>();
         });
     }
+    void TearDown() override {
+        Templates::Unregister("pool-thing");
+        RuntimeTest::TearDown();
+    }
 
     // A manager with pools named as given (3 instances each), started.
     void MakeManager(bool enforce, bool allowInstantiation,

@@ -42,6 +42,10 @@ protected:
             GameObject::Create("Service", &s)->AddComponent<Service>();
         });
     }
+    void TearDown() override {
+        SceneManager::UnregisterScene("with-service");
+        RuntimeTest::TearDown();
+    }
 };
 
 TEST_F(UtilsTest, SingletonKeepsTheFirstAndRemovesLaterCopiesWithTheirObject) {

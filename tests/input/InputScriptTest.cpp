@@ -3,6 +3,7 @@
 #include "engine/input/Input.h"
 #include "engine/input/InputScript.h"
 #include "engine/input/InputSystem.h"
+#include "support/TestInputMap.h"
 #include "support/TestRuntime.h"
 
 using namespace Engine;
@@ -121,6 +122,7 @@ TEST_F(InputScriptPlay, WithoutAnInputSystemEverythingReadsReleased) {
 
 TEST_F(InputScriptPlay, DevicesFilledByAProviderArePolledEachFrame) {
     auto* input = runtime->GetOrAddSystem<InputSystem>();
+    input->State().SetMap(TestSupport::TestInputMap());
     bool space = false;
     input->SetDeviceProvider([&](DeviceState& d) { d.keyboard.Set(KeyCode::Space, space); });
     runtime->Tick(0.016f);

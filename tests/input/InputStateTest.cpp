@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/input/InputState.h"
+#include "support/TestInputMap.h"
 
 using namespace Engine;
 
@@ -9,7 +10,7 @@ namespace {
 
 // A frame: poll with the given devices, then the frame ends.
 struct Frames {
-    InputState input;
+    InputState input{TestSupport::TestInputMap()};
     DeviceState dev;
     void Poll(float dt = 0.1f) { input.Poll(dev, dt); }
     void End() { input.EndFrame(); }

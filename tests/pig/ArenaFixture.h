@@ -12,8 +12,11 @@
 #include "engine/input/InputSystem.h"
 #include "engine/physics/Physics.h"
 #include "game/Game/Player/Character.h"
+#include "game/Game/Player/PlayerActions.h"
 
 namespace PigTest {
+
+namespace Actions = Quorvale::Game::PlayerActions;
 
 class ArenaFixture : public ::testing::Test {
 protected:

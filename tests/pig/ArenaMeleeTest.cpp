@@ -19,9 +19,9 @@ TEST_F(ArenaFixture, EveryAttackPressHitsTheDummyOnceAtAnyFrameRate) {
         const int presses = 12;
         for (int i = 0; i < presses; ++i) {
             const float before = dummy->health;
-            Press("Fire1");
+            Press(Actions::kAttack);
             Frames(1, dt);
-            Release("Fire1");
+            Release(Actions::kAttack);
             Frames(c.gapFrames - 1, dt);
             EXPECT_FLOAT_EQ(dummy->health, before - 10) << c.fps << " fps, press " << i;
         }
@@ -31,9 +31,9 @@ TEST_F(ArenaFixture, EveryAttackPressHitsTheDummyOnceAtAnyFrameRate) {
 TEST_F(ArenaFixture, APressWhileTheGameIsStoppedIsGoneWhenItRunsAgain) {
     Seconds(0.6f);
     Engine::Time::SetTimeScale(0);
-    Press("Fire1");
+    Press(Actions::kAttack);
     Frames(1);
-    Release("Fire1");
+    Release(Actions::kAttack);
     EXPECT_TRUE(pig->Attack()) << "the request is set for its frame";
     Frames(3);
     EXPECT_FALSE(pig->Attack());
@@ -44,14 +44,14 @@ TEST_F(ArenaFixture, APressWhileTheGameIsStoppedIsGoneWhenItRunsAgain) {
 
 TEST_F(ArenaFixture, AnAttackPressInTheAirIsNotKeptForTheLanding) {
     Seconds(0.6f);
-    Press("Jump");
+    Press(Actions::kJump);
     Frames(1);
-    Release("Jump");
+    Release(Actions::kJump);
     Frames(6);
     ASSERT_FALSE(pig->grounded);
-    Press("Fire1");
+    Press(Actions::kAttack);
     Frames(1);
-    Release("Fire1");
+    Release(Actions::kAttack);
     Seconds(2);
     EXPECT_TRUE(pig->grounded);
     EXPECT_FLOAT_EQ(dummy->health, 30);

@@ -22,8 +22,11 @@
 #include "engine/render/RenderSystem.h"
 #include "game/Game/Player/Character.h"
 #include "game/Game/Player/Jetpack.h"
+#include "game/Game/Player/PlayerActions.h"
 
 namespace PigTest {
+
+namespace Actions = Quorvale::Game::PlayerActions;
 namespace {
 
 using namespace Engine;
@@ -96,16 +99,16 @@ TEST_F(ArenaScreenshot, PigIdleRunningAndFlyingWithFlames) {
     const Image idle = Shot("idle.png");
     EXPECT_GT(PinkAtPig(idle), 300) << "the follow camera shows the pig";
 
-    input->State().SetVirtualAxis("Vertical", 1, this);
+    input->State().SetVirtualAxis(Actions::kVertical, 1, this);
     Seconds(0.8f);
     EXPECT_TRUE(pig->GetComponent<Animator>()->GetBool("Running"));
     const Image running = Shot("running.png");
     EXPECT_GT(PinkAtPig(running), 300) << "the camera keeps the pig in view while it runs";
-    input->State().ClearVirtualAxis("Vertical", this);
+    input->State().ClearVirtualAxis(Actions::kVertical, this);
     Seconds(0.5f);
 
     pig->EnableJetpack();
-    input->State().PressVirtualButton("Flying", this);
+    input->State().PressVirtualButton(Actions::kFly, this);
     Seconds(0.7f);
     ASSERT_TRUE(pig->jetpack->currentFlyState);
     EXPECT_FALSE(pig->grounded);

@@ -7,6 +7,7 @@
 namespace {
 
 using PigTest::ArenaFixture;
+namespace Actions = PigTest::Actions;
 using Quorvale::Sound::SoundController;
 
 TEST_F(ArenaFixture, TheArenaCarriesTheSoundControllerAndListensFromTheCamera) {
@@ -21,9 +22,9 @@ TEST_F(ArenaFixture, TheArenaCarriesTheSoundControllerAndListensFromTheCamera) {
     Engine::LogCapture log;
     Seconds(0.5f);
     EXPECT_TRUE(sound->soundDictionary.count(Quorvale::Game::Character::JUMP_SOUND));
-    Press("Jump");
+    Press(Actions::kJump);
     Seconds(0.2f);
-    Release("Jump");
+    Release(Actions::kJump);
     bool playing = false;
     for (const auto& voice : sound->sources)
         playing = playing || (voice && voice->isPlaying());

@@ -28,9 +28,9 @@ TEST_F(AutoplayBotRun, WithoutAPigItTouchesNoControl) {
     rt->AddSystem<Content::AutoplayBot>();
     Engine::SceneManager::LoadScene("empty");
     Seconds(1);
-    EXPECT_FLOAT_EQ(Engine::Input::GetAxisRaw("Vertical"), 0.0f);
-    EXPECT_FLOAT_EQ(Engine::Input::GetAxisRaw("Horizontal"), 0.0f);
-    EXPECT_FALSE(Engine::Input::GetButton("Fire1"));
+    EXPECT_FLOAT_EQ(Engine::Input::GetAxisRaw(Actions::kVertical), 0.0f);
+    EXPECT_FLOAT_EQ(Engine::Input::GetAxisRaw(Actions::kHorizontal), 0.0f);
+    EXPECT_FALSE(Engine::Input::GetButton(Actions::kAttack));
 }
 
 }  // namespace PigTest

@@ -12,9 +12,9 @@ protected:
     void Hold(bool held) {
         auto& input = InputSystem::Ensure().State();
         if (held)
-            input.PressVirtualButton("Flying", this);
+            input.PressVirtualButton(Actions::kFly, this);
         else
-            input.ReleaseVirtualButton("Flying", this);
+            input.ReleaseVirtualButton(Actions::kFly, this);
     }
 };
 

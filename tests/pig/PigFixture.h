@@ -12,15 +12,18 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
+#include "game/Game/IDamagable.h"
 #include "game/Game/Player/Bazooka.h"
 #include "game/Game/Player/Character.h"
 #include "game/Game/Player/CharacterDamager.h"
 #include "game/Game/Player/CharacterStats.h"
 #include "game/Game/Player/ChracterAnimator.h"
-#include "game/Game/IDamagable.h"
 #include "game/Game/Player/Jetpack.h"
+#include "game/Game/Player/PlayerActions.h"
 
 namespace PigTest {
+
+namespace Actions = Quorvale::Game::PlayerActions;
 
 using namespace Engine;
 using namespace Quorvale::Game;

@@ -12,6 +12,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/TextMesh.h"
 #include "support/TestRuntime.h"
+#include "tests/render/ParticleLooks.h"
 
 using namespace Engine;
 using namespace Engine::Render;
@@ -149,7 +150,7 @@ TEST_F(RenderComponents, BrightestDirectionalLightIsTheSunPointLightsAreCollecte
 TEST_F(RenderComponents, ParticlesRunOnGameTimeFreezeWhenPausedAndRestartFromThePool) {
     AddCamera({0, 0, -10});
     auto* go = GameObject::Create("Fire");
-    auto* ps = go->AddComponent<ParticleSystem>(ParticlePresets::Flames());
+    auto* ps = go->AddComponent<ParticleSystem>(RenderTest::Fire());
     EXPECT_TRUE(ps->isPlaying());
     for (int i = 0; i < 30; ++i)
         Frame();

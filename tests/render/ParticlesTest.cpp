@@ -5,6 +5,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/render/Particles.h"
+#include "tests/render/ParticleLooks.h"
 
 using namespace Engine;
 using namespace Engine::Render;
@@ -20,7 +21,7 @@ void Step(ParticleEmitter& e, float seconds, float dt = 1.0f / 60.0f,
 }  // namespace
 
 TEST(RenderParticles, BurstEmitsOnceAndNonLoopingSystemsDieOut) {
-    ParticleEmitter e(ParticlePresets::Explosion(), 7);
+    ParticleEmitter e(RenderTest::Burst(), 7);
     EXPECT_FALSE(e.IsAlive());
     e.Play();
     e.Simulate(1.0f / 60.0f, Matrix4(1));
@@ -62,7 +63,7 @@ TEST(RenderParticles, DensityThinsEmissionForLowerQuality) {
 }
 
 TEST(RenderParticles, ParticlesMoveWithinSpreadAndFadeOverLife) {
-    ParticleSettings s = ParticlePresets::Flames();
+    ParticleSettings s = RenderTest::Fire();
     s.spreadAngle = 10;
     s.emitRadius = 0;
     ParticleEmitter e(s, 3);
@@ -92,8 +93,8 @@ TEST(RenderParticles, ParticlesMoveWithinSpreadAndFadeOverLife) {
 }
 
 TEST(RenderParticles, SameSeedSameParticles) {
-    ParticleEmitter a(ParticlePresets::Smoke(), 42), b(ParticlePresets::Smoke(), 42),
-        c(ParticlePresets::Smoke(), 43);
+    ParticleEmitter a(RenderTest::Plume(), 42), b(RenderTest::Plume(), 42),
+        c(RenderTest::Plume(), 43);
     for (auto* e : {&a, &b, &c}) {
         e->Play();
         Step(*e, 1.0f);
@@ -105,7 +106,7 @@ TEST(RenderParticles, SameSeedSameParticles) {
 }
 
 TEST(RenderParticles, StopClearAndBadTimeStepsAreSafe) {
-    ParticleEmitter e(ParticlePresets::Sparkles());
+    ParticleEmitter e(RenderTest::Glints());
     e.Play();
     Step(e, 0.5f);
     ASSERT_FALSE(e.Particles().empty());

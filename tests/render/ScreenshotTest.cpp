@@ -11,6 +11,7 @@
 
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
+#include "tests/render/ParticleLooks.h"
 
 using namespace Engine;
 using namespace Engine::Render;
@@ -77,7 +78,7 @@ public:
         capsule = MakeCapsule(0.4f, 1.8f, 12, Color(0.7f, 0.3f, 0.9f));
         rounded = MakeRoundedBox({1.6f, 0.8f, 1.0f}, 0.25f, 3, Color(0.1f, 0.8f, 0.7f));
         white = MakeMaterial(Color::White());
-        fire = std::make_unique<ParticleEmitter>(ParticlePresets::Flames(), 5);
+        fire = std::make_unique<ParticleEmitter>(RenderTest::Fire(), 5);
         fire->Play();
         for (int i = 0; i < 40; ++i)
             fire->Simulate(1.0f / 30.0f, At(firePos));

@@ -52,6 +52,8 @@ protected:
         knob->SetAnchored({0, 0}, {200, 520}, {80, 80});
         knob->gameObject()->AddComponent<Image>();
         joystick = knob->gameObject()->AddComponent<VirtualJoystick>();
+        joystick->horizontalAxisName = "Horizontal";
+        joystick->verticalAxisName = "Vertical";
         area->joystick = joystick;
         area->backJoystick = ring->transform();
         Tick();

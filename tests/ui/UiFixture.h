@@ -1,6 +1,6 @@
 #pragma once
-// A runtime with the input, tween and UI systems, a canvas at 1280x720, and helpers that
-// press and release injected pointers the way a finger would.
+// A runtime with the input (bound to the test map), tween and UI systems, a canvas at
+// 1280x720, and helpers that press and release injected pointers the way a finger would.
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
 #include "engine/ui/Button.h"
@@ -11,6 +11,7 @@
 #include "engine/ui/Tween.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/WindowInput.h"
+#include "support/TestInputMap.h"
 #include "support/TestRuntime.h"
 
 class UiTest : public TestSupport::RuntimeTest {
@@ -20,6 +21,7 @@ protected:
         Engine::UI::InstallSystems(*runtime);
         ui = runtime->GetSystem<Engine::UI::UiSystem>();
         input = runtime->GetSystem<Engine::InputSystem>();
+        input->State().SetMap(TestSupport::TestInputMap());
         ui->SetScreenSize(1280, 720);
         canvasObject = Engine::GameObject::Create("Canvas");
         canvas = canvasObject->AddComponent<Engine::UI::Canvas>();

@@ -1,5 +1,5 @@
-// Feeds arbitrary bytes to the reader with two option sets: a permissive one that accepts
-// the classes of the seed corpus, and one that accepts nothing. Every successful read is
+// Feeds arbitrary bytes to the reader with two option sets: a permissive one that accepts a
+// few generic classes, and one that accepts nothing. Every successful read is
 // written back and read again, which must succeed and give the same bytes.
 #include <cstddef>
 #include <cstdint>
@@ -14,48 +14,12 @@ using namespace Engine::Serialization;
 namespace {
 
 ReadOptions FuzzOptions() {
-    const std::string lib = "Assembly-CSharp";
     ReadOptions o;
     o.limits.maxInputBytes = 1u << 16;
     o.limits.maxElements = 1u << 12;
     o.limits.maxObjects = 512;
     o.limits.maxTotalStringBytes = 1u << 16;
-    o.arrayElementClasses = {"Quorvale.Data.ISavable"};
-    o.classes.push_back(
-        {"System.Collections.Generic.List`1[[Quorvale.Data.ISavable, "
-         "Assembly-CSharp, Version=0.0.0.0, Culture=neutral, "
-         "PublicKeyToken=null]]",
-         true,
-         "",
-         {{"_items", MemberType::Class("Quorvale.Data.ISavable[]", lib)},
-          {"_size", MemberType::Primitive(PrimitiveType::Int32)},
-          {"_version", MemberType::Primitive(PrimitiveType::Int32)}}});
-    o.classes.push_back(
-        {"Quorvale.Data.UpgradeSaveData",
-         false,
-         lib,
-         {{"currentUpgradeLevel", MemberType::PrimitiveArray(PrimitiveType::Int32)}}});
-    auto boolArray = MemberType::PrimitiveArray(PrimitiveType::Boolean);
-    auto int32 = MemberType::Primitive(PrimitiveType::Int32);
-    o.classes.push_back({"Quorvale.Data.CustomizationSaveData",
-                         false,
-                         lib,
-                         {{"boughtSkins", boolArray},
-                          {"boughtArmor", boolArray},
-                          {"boughtWeapon", boolArray},
-                          {"boughtHelmet", boolArray},
-                          {"skinCurrentIndex", int32},
-                          {"armorCurrentIndex", int32},
-                          {"weaponCurrentIndex", int32},
-                          {"helmetCurrentIndex", int32}}});
-    o.classes.push_back(
-        {"Quorvale.Data.Levels.LevelSaveData",
-         false,
-         lib,
-         {{"openedLevels", boolArray},
-          {"completedLevels", boolArray},
-          {"collectedWeaponFragments", MemberType::PrimitiveArray(PrimitiveType::Int32)}}});
-    o.classes.push_back({"Quorvale.Data.MoneySaveData", false, lib, {{"gold", int32}}});
+    o.arrayElementClasses = {"Fuzz.Node"};
     // A generic class with every kind of member, for streams the fuzzer invents.
     o.classes.push_back({"Fuzz.Node",
                          true,
@@ -68,6 +32,15 @@ ReadOptions FuzzOptions() {
                           {"letter", MemberType::Primitive(PrimitiveType::Char)},
                           {"amount", MemberType::Primitive(PrimitiveType::Decimal)},
                           {"ratio", MemberType::Primitive(PrimitiveType::Double)}}});
+    // A class from a named library with primitive arrays and a typed array of nodes.
+    const std::string lib = "Fuzz.Library";
+    o.classes.push_back({"Fuzz.Table",
+                         false,
+                         lib,
+                         {{"counts", MemberType::PrimitiveArray(PrimitiveType::Int32)},
+                          {"marks", MemberType::PrimitiveArray(PrimitiveType::Boolean)},
+                          {"nodes", MemberType::Class("Fuzz.Node[]", lib)},
+                          {"size", MemberType::Primitive(PrimitiveType::Int32)}}});
     return o;
 }
 

@@ -6,6 +6,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/physics/PhysicsTypes.h"
+#include "game/Game/Player/PlayerActions.h"
 
 namespace Engine {
 class AudioSource;
@@ -21,7 +22,7 @@ class Character;
 
 class Jetpack : public Engine::Component {
 public:
-    static constexpr const char* FLYING = "Flying";
+    static constexpr const char* FLYING = PlayerActions::kFly;
 
     void Start() override;
     void OnEnable() override;

@@ -12,19 +12,20 @@
 
 #include "engine/core/Engine.h"
 #include "game/Game/Player/IControlable.h"
+#include "game/Game/Player/PlayerActions.h"
 
 namespace Quorvale::Game {
 
 class PlayerInput : public Engine::Component {
 public:
-    static constexpr const char* jumpStr = "Jump";
-    static constexpr const char* attackStr = "Fire1";
-    static constexpr const char* flyStr = "Flying";
+    static constexpr const char* jumpStr = PlayerActions::kJump;
+    static constexpr const char* attackStr = PlayerActions::kAttack;
+    static constexpr const char* flyStr = PlayerActions::kFly;
     // At or below this time scale the game counts as stopped and the axes are not passed on.
     static constexpr float kStoppedTimeScale = 0.05f;
 
-    std::string horizontalAxis = "Horizontal";
-    std::string verticalAxis = "Vertical";
+    std::string horizontalAxis = PlayerActions::kHorizontal;
+    std::string verticalAxis = PlayerActions::kVertical;
 
     void Awake() override;
     void Update() override;
