@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "content/Common/ParticlePresets.h"
 #include "content/Population/CarModels.h"
 #include "content/Population/PersonAnimation.h"
 #include "content/Population/PersonModel.h"
@@ -112,9 +113,9 @@ void BuildPersonTemplate(GameObject& root, const PersonLook& look, const Fighter
 }
 
 void BuildWreckFx(GameObject& root) {
-    Render::ParticleSettings blast = Render::ParticlePresets::Explosion();
+    Render::ParticleSettings blast = Content::ParticlePresets::Explosion();
     root.AddComponent<Render::ParticleSystem>(blast)->playOnAwake = true;
-    Render::ParticleSettings smoke = Render::ParticlePresets::Smoke();
+    Render::ParticleSettings smoke = Content::ParticlePresets::Smoke();
     smoke.rate = 18;
     smoke.sizeStart = 0.8f;
     smoke.sizeEnd = 2.6f;
