@@ -211,7 +211,7 @@ void BuildStreet(Scene& s, int moment) {
 }
 
 void Register() {
-    Pig::RegisterTemplate();
+    // The pig's template comes with the arena's registration.
     RegisterTemplates();
     SceneManager::RegisterScene(kStreetScene, Build);
     // The same street staged for a look: a fight with a thug, a car wrecked by the pig.
