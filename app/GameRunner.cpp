@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstdio>
 #include <nlohmann/json.hpp>
-#include <vector>
 
 #include "app/AudioStartup.h"
 #include "app/InputUiSetup.h"
@@ -33,15 +32,11 @@ long FrameLimit(const RunOptions& o, bool windowed) {
     return windowed ? -1 : 600;
 }
 
-nlohmann::json Summary(const RunOptions& o, std::vector<double> ms, const RunStats& stats,
+nlohmann::json Summary(const RunOptions& o, const RunStats& stats,
                        const Content::AutoplayBot* bot) {
-    std::sort(ms.begin(), ms.end());
     nlohmann::json out;
     out["scene"] = o.scene;
-    out["frames"] = ms.size();
     out["game_seconds"] = Engine::Time::time();
-    out["ms_per_frame_median"] = ms.empty() ? 0.0 : ms[ms.size() / 2];
-    out["ms_per_frame_worst"] = ms.empty() ? 0.0 : ms.back();
     stats.Write(out);
     if (bot)
         out["bot"] = {{"attacks", bot->attacks()},
@@ -99,9 +94,6 @@ int RunGame(const RunOptions& o) {
 
     const long limit = FrameLimit(o, windowed);
     ScheduleScreenshot(render, o, limit > 0 ? limit : 60);
-    std::vector<double> ms;
-    if (limit > 0)
-        ms.reserve(static_cast<std::size_t>(limit));
     FullscreenToggleKeys fullscreenKeys;
     auto last = std::chrono::steady_clock::now();
     for (long frame = 0; limit < 0 || frame < limit; ++frame) {
@@ -127,7 +119,7 @@ int RunGame(const RunOptions& o) {
         runtime.Tick(dt);
         if (frame == 0)
             Engine::Log::Info("Run: scene '" + o.scene + "' is running");
-        ms.push_back(
+        stats.AddFrame(
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
                 .count());
     }
@@ -144,7 +136,7 @@ int RunGame(const RunOptions& o) {
         std::fprintf(stderr, "snoutbreaker: no screenshot was saved to %s\n", o.screenshot.c_str());
         rc = 1;
     }
-    std::printf("%s\n", Summary(o, std::move(ms), stats, bot).dump().c_str());
+    std::printf("%s\n", Summary(o, stats, bot).dump().c_str());
     return rc;
 }
 

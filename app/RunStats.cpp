@@ -1,8 +1,44 @@
 #include "app/RunStats.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "game/Game/LevelRun/GameState.h"
 
 namespace App {
+
+int FrameTimes::BinOf(double ms) {
+    if (!(ms > kLowestMs))
+        return 0;
+    const double bin = std::floor(std::log(ms / kLowestMs) / std::log(kBinRatio));
+    return static_cast<int>(std::min<double>(bin, kBins - 1));
+}
+
+void FrameTimes::Add(double ms) {
+    if (!std::isfinite(ms) || ms < 0)
+        ms = 0;
+    ++bins_[static_cast<std::size_t>(BinOf(ms))];
+    best_ = count_ == 0 ? ms : std::min(best_, ms);
+    worst_ = count_ == 0 ? ms : std::max(worst_, ms);
+    ++count_;
+}
+
+double FrameTimes::median() const {
+    if (count_ == 0)
+        return 0;
+    // The value of rank count/2 (counted from 0) in sorted order.
+    const std::uint64_t rank = count_ / 2;
+    std::uint64_t seen = 0;
+    int bin = 0;
+    for (; bin < kBins; ++bin) {
+        seen += bins_[static_cast<std::size_t>(bin)];
+        if (seen > rank)
+            break;
+    }
+    // The bin's geometric middle, within what was seen.
+    const double middle = kLowestMs * std::pow(kBinRatio, bin + 0.5);
+    return std::clamp(middle, best_, worst_);
+}
 
 using Quorvale::Game::GameState;
 
@@ -47,6 +83,9 @@ void RunStats::Write(nlohmann::json& out) const {
     out["kills"] = kills_;
     out["cars"] = cars_;
     out["coins"] = coins_;
+    out["frames"] = frames_.count();
+    out["ms_per_frame_median"] = frames_.median();
+    out["ms_per_frame_worst"] = frames_.worst();
 }
 
 }  // namespace App

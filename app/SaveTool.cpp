@@ -1,15 +1,12 @@
 #include "app/SaveTool.h"
 
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <iterator>
-#include <sstream>
 #include <string>
 #include <string_view>
 
-#include "engine/core/Paths.h"
+#include "engine/core/Files.h"
+#include "engine/core/Log.h"
 #include "game/Data/SaveFileFormat.h"
 #include "game/Data/SaveFileJson.h"
 
@@ -24,51 +21,74 @@ int Usage(const std::string& message) {
     std::fprintf(stderr,
                  "snoutbreaker: %s\nusage: snoutbreaker --print-save FILE\n"
                  "       snoutbreaker --write-save FILE --from JSON\n",
-                 message.c_str());
+                 Engine::Log::Escape(message).c_str());
     return 2;
 }
 
+// Messages may quote the files; what reaches the terminal is escaped.
 int Reject(const std::string& message) {
-    std::fprintf(stderr, "snoutbreaker: %s\n", message.c_str());
+    std::fprintf(stderr, "snoutbreaker: %s\n", Engine::Log::Escape(message).c_str());
     return 1;
 }
 
-int PrintSave(const std::string& path) {
-    std::error_code ec;
-    const std::uintmax_t size = std::filesystem::file_size(path, ec);
-    if (ec) {
-        return Reject("cannot read " + path + ": " + ec.message());
-    }
-    const std::size_t limit = SaveFileFormat::ReaderOptions().limits.maxInputBytes;
-    if (size > limit) {
-        return Reject(path + ": " + std::to_string(size) + " bytes exceeds the limit of " +
-                      std::to_string(limit));
-    }
-    std::string bytes;
-    if (!Engine::ReadWholeFile(path, bytes)) {
-        return Reject("cannot read " + path);
-    }
-    SaveFileFormat::Decoded decoded = SaveFileFormat::Decode(
+SaveFileFormat::Decoded DecodeBytes(const std::string& bytes) {
+    return SaveFileFormat::Decode(
         std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
-    if (!decoded.ok()) {
-        return Reject(path + ": " + decoded.error);
+}
+
+int PrintSave(const std::string& path) {
+    Engine::ReadFileOptions options;
+    options.maxBytes = SaveFileFormat::ReaderOptions().limits.maxInputBytes;
+    Engine::FileReadResult read = Engine::ReadFile(path, options);
+    if (!read.ok()) {
+        return Reject(read.error);
+    }
+    SaveFileFormat::Decoded decoded = DecodeBytes(read.bytes);
+    if (!decoded.complete()) {
+        return Reject(path + ": " + decoded.Describe());
     }
     std::cout << SaveFileJson::ToJson(decoded.records).dump(2) << "\n";
     return 0;
 }
 
+// Standard input, up to the limit; false when it is longer or cannot be read.
+bool ReadStandardInput(std::string& text, std::string& error) {
+    char buffer[16384];
+    while (std::cin.read(buffer, sizeof buffer) || std::cin.gcount() > 0) {
+        text.append(buffer, static_cast<std::size_t>(std::cin.gcount()));
+        if (text.size() > Engine::FileLimits::kSaveJson) {
+            error = "standard input is larger than the limit of " +
+                    std::to_string(Engine::FileLimits::kSaveJson) + " bytes";
+            return false;
+        }
+    }
+    if (std::cin.bad()) {
+        error = "cannot read standard input";
+        return false;
+    }
+    return true;
+}
+
 int WriteSave(const std::string& path, const std::string& jsonPath) {
     std::string text;
+    std::string error;
     if (jsonPath == "-") {
-        text.assign(std::istreambuf_iterator<char>(std::cin), {});
-    } else if (!Engine::ReadWholeFile(jsonPath, text)) {
-        return Reject("cannot read " + jsonPath);
+        if (!ReadStandardInput(text, error)) {
+            return Reject(error);
+        }
+    } else {
+        Engine::ReadFileOptions options;
+        options.maxBytes = Engine::FileLimits::kSaveJson;
+        Engine::FileReadResult read = Engine::ReadFile(jsonPath, options);
+        if (!read.ok()) {
+            return Reject(read.error);
+        }
+        text = std::move(read.bytes);
     }
     const nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
     if (json.is_discarded()) {
         return Reject(jsonPath + ": not valid JSON");
     }
-    std::string error;
     SaveFileFormat::Records records = SaveFileJson::FromJson(json, error);
     if (records.empty()) {
         return Reject(jsonPath + ": " + error);
@@ -77,8 +97,14 @@ int WriteSave(const std::string& path, const std::string& jsonPath) {
     if (!encoded.ok()) {
         return Reject(encoded.error);
     }
-    if (!Engine::WriteFileAtomically(path, std::string(encoded.bytes.begin(), encoded.bytes.end()),
-                                     &error)) {
+    const std::string bytes(encoded.bytes.begin(), encoded.bytes.end());
+    // Only what the game itself would load: a file over the reader's limits would be taken
+    // for a damaged one and moved aside at the next start.
+    const SaveFileFormat::Decoded check = DecodeBytes(bytes);
+    if (!check.complete()) {
+        return Reject(jsonPath + ": the game would not load this save: " + check.Describe());
+    }
+    if (!Engine::WriteFileAtomically(path, bytes, &error)) {
         return Reject(error);
     }
     return 0;

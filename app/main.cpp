@@ -8,6 +8,7 @@
 #include "content/Content.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
+#include "game/Data/PreferenceRules.h"
 
 int main(int argc, char** argv) {
     Engine::Paths::SetApplicationName(App::kApplicationName);
@@ -20,7 +21,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "snoutbreaker: %s\n%s", error.c_str(), App::Usage().c_str());
         return 2;
     }
-    Engine::Log::OpenFile(Engine::Paths::DataDir() + "/snoutbreaker.log");
+    if (const std::string dir = Engine::Paths::DataDir(); !dir.empty())
+        Engine::Log::OpenFile(dir + "/snoutbreaker.log");
+    Quorvale::Data::PreferenceRules::Install();
     Content::RegisterAll();
     return App::RunGame(*options);
 }

@@ -8,7 +8,11 @@ namespace Content::Arena {
 
 void ArenaRecorder::Start() {
     track_.clear();
+    track_.reserve(kMaxTrackSamples);
     airborne_.clear();
+    airborneCount_ = 0;
+    spanKept_ = false;
+    interval_ = kSampleSeconds;
     nextSample_ = Engine::Time::timeSinceLevelLoad();
     started_ = false;
     attacksAtStart_ = pig ? pig->AttacksStarted() : 0;
@@ -34,19 +38,37 @@ void ArenaRecorder::Record(float t) {
         started_ = grounded;
         wasGrounded_ = true;
     } else if (wasGrounded_ && !grounded) {
-        airborne_.push_back({t, -1, 0, p.y});
-    } else if (!wasGrounded_ && grounded && !airborne_.empty()) {
+        ++airborneCount_;
+        spanKept_ = airborne_.size() < kMaxAirborneSpans;
+        if (spanKept_)
+            airborne_.push_back({t, -1, 0, p.y});
+    } else if (!wasGrounded_ && grounded && spanKept_) {
         airborne_.back().to = t;
+        spanKept_ = false;
     }
-    if (!grounded && started_ && !airborne_.empty()) {
+    if (!grounded && started_ && spanKept_) {
         Airborne& a = airborne_.back();
         a.peak = std::max(a.peak, p.y - a.takeOffY);
     }
     wasGrounded_ = grounded;
     if (t + 1e-4f >= nextSample_) {
-        track_.push_back({t, p, c->transform()->eulerAngles().y, grounded});
-        nextSample_ += kSampleSeconds;
+        AddSample({t, p, c->transform()->eulerAngles().y, grounded});
+        nextSample_ += interval_;
     }
+}
+
+void ArenaRecorder::AddSample(const Sample& s) {
+    if (track_.size() >= kMaxTrackSamples) {
+        // Keep samples 0, 2, 4, ...: still evenly spaced, now twice as far apart. The full
+        // track has an even count, so the new sample lands one new interval after the last
+        // one kept.
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < track_.size(); i += 2)
+            track_[kept++] = track_[i];
+        track_.resize(kept);
+        interval_ *= 2;
+    }
+    track_.push_back(s);
 }
 
 }  // namespace Content::Arena

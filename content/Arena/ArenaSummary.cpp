@@ -34,7 +34,9 @@ void AddSummary(nlohmann::json& out) {
                                {"peak", a.peak}});
             out["pig"]["attacks"] = rec->Attacks();
             out["pig"]["track"] = track;
+            out["pig"]["track_interval"] = rec->sampleInterval();
             out["pig"]["airborne"] = air;
+            out["pig"]["airborne_count"] = rec->airborneCount();
         }
     }
     auto dummies = Engine::FindObjectsOfType<TargetDummy>();

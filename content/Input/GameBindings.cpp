@@ -1,6 +1,6 @@
 #include "content/Input/GameBindings.h"
 
-#include <filesystem>
+#include "engine/core/Files.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
@@ -38,15 +38,19 @@ Engine::InputMap DefaultBindings() {
 
 Engine::InputMap Bindings(const std::string& playerFile) {
     Engine::InputMap map = DefaultBindings();
-    std::error_code ec;
-    if (playerFile.empty() || !std::filesystem::exists(playerFile, ec))
+    if (playerFile.empty())
         return map;
-    std::string text;
-    if (!Engine::ReadWholeFile(playerFile, text)) {
-        Engine::Log::Warning("Cannot read " + playerFile + "; the default controls stay");
+    Engine::ReadFileOptions options;
+    options.maxBytes = Engine::FileLimits::kPreferences;
+    const Engine::FileReadResult read = Engine::ReadFile(playerFile, options);
+    if (read.status == Engine::ReadStatus::Missing)
+        return map;
+    if (!read.ok()) {
+        Engine::Log::Warning("Cannot read " + playerFile + " (" + read.error +
+                             "); the default controls stay");
         return map;
     }
-    const int problems = Engine::InputBindings::Override(text, playerFile, map);
+    const int problems = Engine::InputBindings::Override(read.bytes, playerFile, map);
     Engine::Log::Info("Controls: read " + playerFile +
                       (problems ? " (problems: " + std::to_string(problems) + ", see above)" : ""));
     return map;

@@ -50,7 +50,7 @@ int SoundLibrary::LoadFolder(const std::string& folder) {
     int made = 0;
     for (const std::string& file : files) {
         const std::string name = fs::path(file).stem().string();
-        const auto text = Resources::LoadText(folder + "/" + file);
+        const auto text = Resources::LoadText(folder + "/" + file, FileLimits::kSoundPreset);
         if (!text) {
             Log::Error("Sound preset '" + name + "': file cannot be read");
             continue;

@@ -193,6 +193,17 @@ float SynthPreset::Length() const {
     return std::min(end, kMaxSeconds);
 }
 
+double SynthPreset::Work() const {
+    const double rate = std::clamp(sampleRate, 8000, 96000);
+    const double clip = Length();
+    double frames = 0;
+    for (const SynthLayer& l : layers) {
+        const double start = std::max(0.0f, l.start);
+        frames += std::max(0.0, std::min<double>(l.envelope.Length(), clip - start)) * rate;
+    }
+    return frames;
+}
+
 SynthPreset SynthPreset::Fallback(const std::string& name) {
     SynthPreset p;
     p.name = name;
@@ -205,7 +216,17 @@ SynthPreset SynthPreset::Fallback(const std::string& name) {
     return p;
 }
 
-std::shared_ptr<AudioClip> RenderPreset(const SynthPreset& preset) {
+std::shared_ptr<AudioClip> RenderPreset(const SynthPreset& requested) {
+    const bool overBudget =
+        requested.layers.size() > kMaxSynthLayers || requested.Work() > kMaxSynthLayerFrames;
+    if (overBudget)
+        Log::Error("Sound preset '" + requested.name +
+                   "': " + std::to_string(requested.layers.size()) + " layers rendering " +
+                   std::to_string(static_cast<long long>(requested.Work())) +
+                   " frames exceed the limit of " + std::to_string(kMaxSynthLayers) +
+                   " layers and " + std::to_string(static_cast<long long>(kMaxSynthLayerFrames)) +
+                   " frames; using a plain blip instead");
+    const SynthPreset preset = overBudget ? SynthPreset::Fallback(requested.name) : requested;
     const int rate = std::clamp(preset.sampleRate, 8000, 96000);
     const int channels = preset.channels == 2 ? 2 : 1;
     const std::size_t frames = static_cast<std::size_t>(std::ceil(preset.Length() * rate));

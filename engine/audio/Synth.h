@@ -59,6 +59,11 @@ struct SynthLayer {
     float End() const { return start + envelope.Length(); }
 };
 
+// Bounds on the work one preset may ask for, so that no preset can stall the start: layers
+// (after "notes" are expanded) and layer frames rendered, summed over the layers.
+inline constexpr std::size_t kMaxSynthLayers = 128;
+inline constexpr double kMaxSynthLayerFrames = 4.0e6;
+
 struct SynthPreset {
     std::string name;
     int sampleRate = 44100;
@@ -74,6 +79,8 @@ struct SynthPreset {
     std::vector<SynthLayer> layers;
 
     float Length() const;
+    // Frames the layers render together (each layer's frames within the clip, summed).
+    double Work() const;
     // A short soft blip; what a preset that cannot be read becomes.
     static SynthPreset Fallback(const std::string& name);
 };
@@ -82,7 +89,8 @@ struct SynthPreset {
 // bad field keeps its default; every problem is logged with the preset's name.
 SynthPreset ParseSynthPreset(const std::string& name, const std::string& json);
 
-// Renders the preset into a clip named after it.
+// Renders the preset into a clip named after it. A preset over the work bounds is logged and
+// rendered as the fallback blip.
 std::shared_ptr<AudioClip> RenderPreset(const SynthPreset& preset);
 
 // "A4" = 440 Hz, "C#5", "Eb3"; -1 when the text is no note name.

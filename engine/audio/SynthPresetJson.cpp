@@ -162,7 +162,22 @@ public:
         Float(*o, "q", f.q, 0.05f, 40, w);
     }
 
-    void Layer(const json& obj, std::vector<SynthLayer>& out, const std::string& where) const {
+    // Adds a layer unless the preset already has as many as may be rendered.
+    bool Push(std::vector<SynthLayer>& out, const SynthLayer& layer,
+              const std::string& where) const {
+        if (out.size() >= kMaxSynthLayers) {
+            if (!warnedLayers_)
+                Warn(where, "more than " + std::to_string(kMaxSynthLayers) +
+                                " layers and notes; the rest are ignored");
+            warnedLayers_ = true;
+            return false;
+        }
+        out.push_back(layer);
+        return true;
+    }
+
+    // False once the preset has as many layers as may be rendered.
+    bool Layer(const json& obj, std::vector<SynthLayer>& out, const std::string& where) const {
         SynthLayer l;
         CheckKeys(
             obj, where,
@@ -193,14 +208,11 @@ public:
         Filter(obj, "lowpass", l.lowpass, where);
         Filter(obj, "highpass", l.highpass, where);
         auto notes = obj.find("notes");
-        if (notes == obj.end()) {
-            out.push_back(l);
-            return;
-        }
+        if (notes == obj.end())
+            return Push(out, l, where);
         if (!notes->is_array()) {
             Warn(where, "\"notes\" is not a list; playing the layer once");
-            out.push_back(l);
-            return;
+            return Push(out, l, where);
         }
         for (std::size_t i = 0; i < notes->size(); ++i) {
             const json& n = (*notes)[i];
@@ -221,8 +233,10 @@ public:
             Float(n, "volume", vol, 0, 10, w);
             note.volume *= vol;
             note.start = l.start + at;
-            out.push_back(note);
+            if (!Push(out, note, w))
+                return false;
         }
+        return true;
     }
 
     static std::string Num(float v) {
@@ -233,6 +247,7 @@ public:
 
 private:
     const std::string& name_;
+    mutable bool warnedLayers_ = false;
 };
 
 }  // namespace
@@ -266,9 +281,10 @@ SynthPreset ParseSynthPreset(const std::string& name, const std::string& text) {
     if (layers != doc.end() && layers->is_array()) {
         for (std::size_t i = 0; i < layers->size(); ++i) {
             const std::string lw = "layers[" + std::to_string(i) + "]";
-            if ((*layers)[i].is_object())
-                r.Layer((*layers)[i], p.layers, lw);
-            else
+            if ((*layers)[i].is_object()) {
+                if (!r.Layer((*layers)[i], p.layers, lw))
+                    break;
+            } else
                 r.Warn(lw, "not an object; skipped");
         }
     }

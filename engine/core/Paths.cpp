@@ -1,28 +1,64 @@
 #include "engine/core/Paths.h"
 
-#include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <mutex>
+#include <set>
+#include <vector>
 
 #include "engine/core/Log.h"
 
 namespace Engine {
 namespace {
 std::string g_dataOverride, g_configOverride, g_appName;
+std::function<std::string()> g_passwordHome;
 
 std::string Env(const char* name) {
     const char* v = std::getenv(name);
     return v ? std::string(v) : std::string();
 }
 
+std::string PasswordDatabaseHome() {
+    long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
+    std::vector<char> buffer(static_cast<std::size_t>(size > 0 ? size : 16384));
+    struct passwd entry {};
+    struct passwd* found = nullptr;
+    while (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == ERANGE &&
+           buffer.size() < (1u << 20))
+        buffer.resize(buffer.size() * 2);
+    return found && found->pw_dir ? std::string(found->pw_dir) : std::string();
+}
+
+// A folder problem is reported once, not on every save (again after a folder change).
+std::mutex g_reportedMutex;
+std::set<std::string> g_reported;
+
+void ReportOnce(const std::string& message) {
+    {
+        std::lock_guard lock(g_reportedMutex);
+        if (!g_reported.insert(message).second)
+            return;
+    }
+    Log::Error(message);
+}
+
+void ForgetReported() {
+    std::lock_guard lock(g_reportedMutex);
+    g_reported.clear();
+}
+
+bool OwnedByUserOrRoot(const struct stat& st) {
+    return st.st_uid == ::geteuid() || st.st_uid == 0;
+}
+
 std::string Resolve(const std::string& override_, const char* ownVar, const char* xdgVar,
-                    const std::string& homeSuffix) {
+                    const std::string& homeSuffix, const char* kind) {
     std::string dir = override_;
     if (dir.empty())
         dir = Env(ownVar);
@@ -32,26 +68,32 @@ std::string Resolve(const std::string& override_, const char* ownVar, const char
             dir = xdg + "/" + Paths::ApplicationName();
     }
     if (dir.empty()) {
-        std::string home = Env("HOME");
-        if (home.empty())
-            home = "/tmp";
+        const std::string home = Paths::HomeDir();
+        if (home.empty()) {
+            ReportOnce(std::string("No ") + kind +
+                       " folder: neither HOME nor the password database names a home folder; "
+                       "nothing is stored on disk");
+            return {};
+        }
         dir = home + homeSuffix;
     }
-    std::error_code ec;
-    std::filesystem::create_directories(dir, ec);
-    if (ec)
-        Log::Error("Cannot create folder " + dir + ": " + ec.message());
+    std::string why;
+    if (!Paths::EnsurePrivateFolder(dir, &why)) {
+        ReportOnce(std::string("The ") + kind + " folder " + dir + " is not used: " + why +
+                   "; nothing is stored on disk");
+        return {};
+    }
     return dir;
 }
 }  // namespace
 
 std::string Paths::DataDir() {
     return Resolve(g_dataOverride, "SNOUT_DATA_DIR", "XDG_DATA_HOME",
-                   "/.local/share/" + ApplicationName());
+                   "/.local/share/" + ApplicationName(), "data");
 }
 std::string Paths::ConfigDir() {
     return Resolve(g_configOverride, "SNOUT_CONFIG_DIR", "XDG_CONFIG_HOME",
-                   "/.config/" + ApplicationName());
+                   "/.config/" + ApplicationName(), "config");
 }
 bool Paths::SetApplicationName(const std::string& name) {
     if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos ||
@@ -71,63 +113,71 @@ std::string Paths::ApplicationName() {
 }
 void Paths::SetDataDirOverride(const std::string& dir) {
     g_dataOverride = dir;
+    ForgetReported();
 }
 void Paths::SetConfigDirOverride(const std::string& dir) {
     g_configOverride = dir;
+    ForgetReported();
 }
 
-bool WriteFileAtomically(const std::string& path, const std::string& bytes, std::string* error) {
-    auto fail = [&](const std::string& what) {
-        const std::string msg = what + " " + path + ": " + std::strerror(errno);
+std::string Paths::HomeDir() {
+    const std::string home = Env("HOME");
+    if (!home.empty())
+        return home;
+    return g_passwordHome ? g_passwordHome() : PasswordDatabaseHome();
+}
+
+void Paths::SetPasswordHomeLookup(std::function<std::string()> lookup) {
+    g_passwordHome = std::move(lookup);
+    ForgetReported();
+}
+
+bool Paths::EnsurePrivateFolder(const std::string& dir, std::string* error) {
+    namespace fs = std::filesystem;
+    auto fail = [&](const std::string& where, const std::string& what) {
         if (error)
-            *error = msg;
-        Log::Error(msg);
+            *error = where + " " + what;
         return false;
     };
-    const std::string tmp = path + ".tmp";
-    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0)
-        return fail("Cannot create");
-    std::size_t off = 0;
-    while (off < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + off, bytes.size() - off);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            ::close(fd);
-            ::unlink(tmp.c_str());
-            return fail("Cannot write");
+    if (dir.empty())
+        return fail("the folder", "has no name");
+    std::error_code ec;
+    const fs::path full = fs::absolute(dir, ec).lexically_normal();
+    if (ec)
+        return fail(dir, "cannot be resolved: " + ec.message());
+    std::vector<fs::path> chain{full.root_path()};
+    for (const fs::path& part : full.relative_path())
+        if (!part.empty())
+            chain.push_back(chain.back() / part);
+    for (std::size_t i = 0; i < chain.size(); ++i) {
+        const std::string p = chain[i].string();
+        const bool last = i + 1 == chain.size();
+        struct stat st {};
+        if (::lstat(p.c_str(), &st) != 0) {
+            if (errno != ENOENT)
+                return fail(p, std::string("cannot be inspected: ") + std::strerror(errno));
+            if (::mkdir(p.c_str(), 0700) != 0 && errno != EEXIST)
+                return fail(p, std::string("cannot be created: ") + std::strerror(errno));
+            if (::lstat(p.c_str(), &st) != 0)
+                return fail(p, std::string("cannot be inspected: ") + std::strerror(errno));
         }
-        off += static_cast<std::size_t>(n);
-    }
-    if (::fsync(fd) != 0) {
-        ::close(fd);
-        ::unlink(tmp.c_str());
-        return fail("Cannot flush");
-    }
-    ::close(fd);
-    if (::rename(tmp.c_str(), path.c_str()) != 0) {
-        ::unlink(tmp.c_str());
-        return fail("Cannot replace");
-    }
-    // Make the rename itself durable.
-    const std::string dir = std::filesystem::path(path).parent_path().string();
-    const int dfd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dfd >= 0) {
-        ::fsync(dfd);
-        ::close(dfd);
+        if (S_ISLNK(st.st_mode)) {
+            // A link is only as safe as its owner: whoever owns it can point it elsewhere.
+            if (!OwnedByUserOrRoot(st))
+                return fail(p, "is a link owned by another user");
+            if (::stat(p.c_str(), &st) != 0)
+                return fail(p, std::string("is a broken link: ") + std::strerror(errno));
+        }
+        if (!S_ISDIR(st.st_mode))
+            return fail(p, "is not a folder");
+        if (!OwnedByUserOrRoot(st))
+            return fail(p, "belongs to another user");
+        // Others may write a parent only where the sticky bit keeps them from renaming or
+        // replacing what is ours; the folder itself they may not write at all.
+        if ((st.st_mode & S_IWOTH) != 0 && (last || (st.st_mode & S_ISVTX) == 0))
+            return fail(p, "can be written by other users");
     }
     return true;
-}
-
-bool ReadWholeFile(const std::string& path, std::string& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return false;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    out = ss.str();
-    return !in.bad();
 }
 
 }  // namespace Engine

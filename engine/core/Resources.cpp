@@ -58,15 +58,21 @@ std::string Resources::FullPath(const std::string& relative) {
     return Root() + "/" + relative;
 }
 
-std::optional<std::string> Resources::LoadText(const std::string& relative) {
+std::optional<std::string> Resources::LoadText(const std::string& relative, std::size_t maxBytes) {
     if (!IsSafePath(relative)) {
         Log::Error("Refused resource path '" + relative + "'");
         return std::nullopt;
     }
-    std::string text;
-    if (!ReadWholeFile(FullPath(relative), text))
+    ReadFileOptions options;
+    options.maxBytes = maxBytes;
+    FileReadResult read = ReadFile(FullPath(relative), options);
+    if (!read.ok()) {
+        // A missing resource is the caller's to report; anything else is reported here.
+        if (read.status != ReadStatus::Missing)
+            Log::Error("Resource '" + relative + "': " + read.error);
         return std::nullopt;
-    return text;
+    }
+    return std::move(read.bytes);
 }
 
 bool Resources::Exists(const std::string& relative) {

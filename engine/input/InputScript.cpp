@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <fstream>
 
+#include "engine/core/Files.h"
 #include "engine/core/Log.h"
 
 namespace Engine {
@@ -12,7 +12,6 @@ namespace {
 
 constexpr double kMaxTime = 1e7;        // seconds; beyond this a time is a typo
 constexpr float kMaxCoordinate = 1e6f;  // screen pixels
-constexpr std::size_t kMaxFileBytes = 16u << 20;
 constexpr int kMaxPointerId = 99;
 
 std::vector<std::string_view> Tokens(std::string_view line) {
@@ -137,21 +136,14 @@ InputScript InputScript::Parse(std::string_view text) {
 
 bool InputScript::LoadFile(const std::string& path, InputScript& out) {
     out = InputScript{};
-    std::ifstream f(path, std::ios::binary);
-    if (!f) {
-        Log::Error("Input script '" + path + "' cannot be opened; no scripted input");
+    ReadFileOptions options;
+    options.maxBytes = FileLimits::kInputScript;
+    FileReadResult read = ReadFile(path, options);
+    if (!read.ok()) {
+        Log::Error("Input script: " + read.error + "; no scripted input");
         return false;
     }
-    std::string text;
-    char buf[8192];
-    while (f.read(buf, sizeof buf) || f.gcount() > 0) {
-        text.append(buf, static_cast<std::size_t>(f.gcount()));
-        if (text.size() > kMaxFileBytes) {
-            Log::Error("Input script '" + path + "' is larger than 16 MiB; no scripted input");
-            return false;
-        }
-    }
-    out = Parse(text);
+    out = Parse(read.bytes);
     Log::Info("Input script '" + path + "': " + std::to_string(out.commands.size()) +
               " commands, " + std::to_string(out.skippedLines) + " lines skipped");
     return true;

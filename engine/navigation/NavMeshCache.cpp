@@ -150,7 +150,10 @@ bool Read(const std::string& bytes, std::size_t& at, T& v) {
 }  // namespace
 
 std::string NavMeshCache::Folder() {
-    std::string dir = Paths::DataDir() + "/navcache";
+    const std::string data = Paths::DataDir();
+    if (data.empty())
+        return {};  // no usable data folder: nothing is cached
+    std::string dir = data + "/navcache";
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
     return dir;
@@ -159,7 +162,8 @@ std::string NavMeshCache::Folder() {
 std::string NavMeshCache::PathFor(std::uint64_t key) {
     char name[32];
     std::snprintf(name, sizeof name, "%016" PRIx64 ".bin", key);
-    return Folder() + "/" + name;
+    const std::string folder = Folder();
+    return folder.empty() ? std::string() : folder + "/" + name;
 }
 
 std::string NavMeshCache::Serialize(std::uint64_t key, const NavMeshData& d) {
@@ -248,7 +252,7 @@ bool NavMeshCache::Deserialize(const std::string& bytes, std::uint64_t key, NavM
 NavCacheResult NavMeshCache::Load(std::uint64_t key, NavMeshData& out) {
     const std::string path = PathFor(key);
     std::error_code ec;
-    if (!std::filesystem::exists(path, ec))
+    if (path.empty() || !std::filesystem::exists(path, ec))
         return NavCacheResult::Miss;
     std::string bytes;
     std::string why;
@@ -263,6 +267,8 @@ NavCacheResult NavMeshCache::Load(std::uint64_t key, NavMeshData& out) {
 
 bool NavMeshCache::Store(std::uint64_t key, const NavMeshData& data) {
     const std::string path = PathFor(key);
+    if (path.empty())
+        return false;
     std::string err;
     if (!WriteFileAtomically(path, Serialize(key, data), &err)) {
         Log::Warning("Navigation: could not write the mesh cache " + path + ": " + err);

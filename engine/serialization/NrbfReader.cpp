@@ -375,10 +375,10 @@ private:
             return false;
         }
         const ClassShape* shape = FindShape(name);
-        if (shape == nullptr) {
+        if (shape == nullptr && (system || !options_.readUnlistedUserClasses)) {
             return Fail("unexpected class '" + name + "'");
         }
-        if (shape->systemClass != system) {
+        if (shape != nullptr && shape->systemClass != system) {
             return Fail("class '" + name + "' is expected " +
                         (shape->systemClass ? "in the system library" : "in a user library"));
         }
@@ -386,7 +386,7 @@ private:
         if (!ReadCount(memberCount, "member count")) {
             return false;
         }
-        if (static_cast<std::size_t>(memberCount) != shape->members.size()) {
+        if (shape != nullptr && static_cast<std::size_t>(memberCount) != shape->members.size()) {
             return Fail("class '" + name + "' has " + std::to_string(memberCount) +
                         " members, expected " + std::to_string(shape->members.size()));
         }
@@ -413,13 +413,13 @@ private:
             if (!ReadI32(libraryId, "library id") || !LookupLibrary(libraryId, object->library)) {
                 return false;
             }
-            if (!shape->librarySimpleName.empty() &&
+            if (shape != nullptr && !shape->librarySimpleName.empty() &&
                 LibrarySimpleName(object->library) != shape->librarySimpleName) {
                 return Fail("class '" + name + "' comes from library '" + object->library +
                             "', expected '" + shape->librarySimpleName + "'");
             }
         }
-        if (!CheckShape(*object, *shape)) {
+        if (shape != nullptr && !CheckShape(*object, *shape)) {
             return false;
         }
         metadata_.emplace(id, object);

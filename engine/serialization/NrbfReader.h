@@ -3,7 +3,8 @@
 //
 // The reader never trusts the stream:
 // - only the class names (and member shapes) the caller lists are accepted; any other class,
-//   array element type or record kind ends the read with an error;
+//   array element type or record kind ends the read with an error (unlisted user classes may
+//   be let through as plain nodes, see ReadOptions);
 // - every length and count is checked against the bytes that remain before anything is
 //   allocated, and input size, object count, nesting depth, array elements and string data
 //   are bounded by ReadLimits;
@@ -53,6 +54,10 @@ struct ReadOptions {
     // Class names allowed as the declared element type of typed object arrays
     // (for example an interface such as "Game.ISomething" for an ISomething[]).
     std::vector<std::string> arrayElementClasses;
+    // Classes of a user library that are not listed are read as plain nodes (name, members as
+    // the stream declares them) instead of ending the read, so that a caller can skip a record
+    // it does not know and keep the rest. System classes must always be listed.
+    bool readUnlistedUserClasses = false;
     ReadLimits limits;
 };
 

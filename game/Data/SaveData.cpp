@@ -1,7 +1,10 @@
 #include "game/Data/SaveData.h"
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 
+#include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/core/Preferences.h"
@@ -24,7 +27,8 @@ void SaveData::OnApplicationQuit() {
 }
 
 std::string SaveData::FullPath() {
-    return Engine::Paths::DataDir() + savePath;
+    const std::string dir = Engine::Paths::DataDir();
+    return dir.empty() ? std::string() : dir + savePath;
 }
 
 SaveFileFormat::Records SaveData::GetISavableData() {
@@ -37,11 +41,28 @@ SaveFileFormat::Records SaveData::GetISavableData() {
 }
 
 void SaveData::Save() {
+    if (protectFile_) {
+        // The file could not be read when the game loaded it. If it reads now, its progress
+        // wins over what was played on first-start values; if not, it stays as it is.
+        const LoadOutcome retry = LoadFile();
+        if (retry == LoadOutcome::Unreadable) {
+            Engine::Log::Error("Save file not written: " + FullPath() +
+                               " could not be read, and writing would replace it");
+            return;
+        }
+        if (retry != LoadOutcome::NoFile) {
+            return;
+        }
+    }
     SaveFileFormat::Records records = GetISavableData();
     for (auto& record : records) {
         record->Save();
     }
     const std::string path = FullPath();
+    if (path.empty()) {
+        Engine::Log::Error("Save file not written: there is no usable data folder");
+        return;
+    }
     Engine::Log::Info("<b>File saved at: </b>" + path);
     Engine::Serialization::WriteResult encoded = SaveFileFormat::Encode(records);
     if (!encoded.ok()) {
@@ -56,39 +77,74 @@ void SaveData::Save() {
 }
 
 void SaveData::Load() {
+    LoadFile();
+}
+
+SaveData::LoadOutcome SaveData::LoadFile() {
     const std::string path = FullPath();
-    std::error_code ec;
-    if (!fs::exists(path, ec)) {
+    if (path.empty()) {
+        Engine::Log::Error(
+            "Save file: there is no usable data folder; playing on first-start "
+            "values, and progress is not saved");
         LoadDefault();
-        return;
+        protectFile_ = false;
+        return LoadOutcome::NoFile;
+    }
+    Engine::ReadFileOptions options;
+    options.maxBytes = SaveFileFormat::ReaderOptions().limits.maxInputBytes;
+    options.followLinks = false;
+    Engine::FileReadResult read = Engine::ReadFile(path, options);
+    if (read.status == Engine::ReadStatus::Missing) {
+        LoadDefault();
+        protectFile_ = false;
+        return LoadOutcome::NoFile;
     }
     Engine::Log::Info("<b>Load File:</b> " + path);
-    const std::uintmax_t size = fs::file_size(path, ec);
-    const std::size_t limit = SaveFileFormat::ReaderOptions().limits.maxInputBytes;
-    std::string bytes;
+    if (read.status == Engine::ReadStatus::Failed ||
+        read.status == Engine::ReadStatus::NotRegular) {
+        // Not a damaged save but one that cannot be read now: nothing may replace it.
+        Engine::Log::Error("Save file could not be read: " + read.error +
+                           "; playing on first-start values and leaving the file untouched");
+        LoadDefault();
+        protectFile_ = true;
+        return LoadOutcome::Unreadable;
+    }
     SaveFileFormat::Decoded decoded;
-    if (!ec && size > limit) {
+    if (read.status == Engine::ReadStatus::TooLarge) {
         // Far larger than any save: not read into memory at all.
-        decoded.error = "Save file: " + std::to_string(size) + " bytes exceeds the limit of " +
-                        std::to_string(limit);
-    } else if (ec || !Engine::ReadWholeFile(path, bytes)) {
-        // Not a damaged file but one that cannot be read now: leave it and the assets as
-        // they are, so that nothing is lost.
-        Engine::Log::Error("Save file could not be read: " + path);
-        return;
+        decoded.error = "Save file: " + read.error;
     } else {
         decoded = SaveFileFormat::Decode(
-            std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+            std::span(reinterpret_cast<const std::uint8_t*>(read.bytes.data()), read.bytes.size()));
     }
     if (!decoded.ok()) {
         Engine::Log::Error(decoded.error);
-        KeepDamagedFile(path);
-        LoadDefault();
-        return;
     }
-    for (auto& record : decoded.records) {
-        record->Load();
+    for (const std::string& problem : decoded.problems) {
+        Engine::Log::Error(problem);
     }
+    if (!decoded.complete()) {
+        protectFile_ = !KeepDamagedFile(path);
+        if (protectFile_) {
+            Engine::Log::Error("Save file " + path +
+                               " stays untouched; progress of this run is not saved");
+        }
+    } else {
+        protectFile_ = false;
+    }
+    // Every record that reads loads; the others get their first-start values.
+    SaveFileFormat::Records defaults = GetISavableData();
+    for (std::size_t i = 0; i < defaults.size(); ++i) {
+        if (i < decoded.records.size() && decoded.records[i] != nullptr) {
+            decoded.records[i]->Load();
+        } else {
+            defaults[i]->LoadDefault();
+        }
+    }
+    if (protectFile_) {
+        return LoadOutcome::Unreadable;
+    }
+    return decoded.complete() ? LoadOutcome::Loaded : LoadOutcome::Replaced;
 }
 
 void SaveData::LoadDefault() {
@@ -99,10 +155,15 @@ void SaveData::LoadDefault() {
 }
 
 void SaveData::ClearData() {
+    const std::string path = FullPath();
     std::error_code ec;
-    fs::remove(FullPath(), ec);
+    if (!path.empty()) {
+        fs::remove(path, ec);
+    }
     if (ec) {
         Engine::Log::Error("Save file could not be deleted: " + ec.message());
+    } else {
+        protectFile_ = false;
     }
     Engine::Preferences::DeleteAll();
     if (Engine::Runtime::HasCurrent()) {
@@ -110,22 +171,23 @@ void SaveData::ClearData() {
     }
 }
 
-void SaveData::KeepDamagedFile(const std::string& path) {
-    std::error_code ec;
-    std::string target = path + ".damaged";
-    for (int n = 2; fs::exists(target, ec) && n < 1000; ++n) {
-        target = path + ".damaged-" + std::to_string(n);
+bool SaveData::KeepDamagedFile(const std::string& path) {
+    for (int n = 1; n <= kMaxDamagedCopies; ++n) {
+        const std::string target =
+            n == 1 ? path + ".damaged" : path + ".damaged-" + std::to_string(n);
+        const int err = Engine::RenameWithoutReplacing(path, target);
+        if (err == 0) {
+            Engine::Log::Warning("Damaged save file kept as " + target);
+            return true;
+        }
+        if (err != EEXIST) {
+            Engine::Log::Error("Damaged save file could not be moved aside: " +
+                               std::string(std::strerror(err)));
+            return false;
+        }
     }
-    if (fs::exists(target, ec)) {
-        Engine::Log::Error("Damaged save file kept in place: no free name beside " + path);
-        return;
-    }
-    fs::rename(path, target, ec);
-    if (ec) {
-        Engine::Log::Error("Damaged save file could not be moved aside: " + ec.message());
-        return;
-    }
-    Engine::Log::Warning("Damaged save file kept as " + target);
+    Engine::Log::Error("Damaged save file kept in place: no free name beside " + path);
+    return false;
 }
 
 }  // namespace Quorvale::Data

@@ -2,10 +2,20 @@
 // Writes the progress held in the data assets to "/robot.dat" in the private data folder
 // and reads it back. Loads when created, saves when the application quits.
 //
-// A save goes to a temporary file in the same folder that is flushed and then renamed over
-// the old one, so a crash or power loss never leaves half a file. A file that cannot be read
-// as a save is logged, moved aside as "robot.dat.damaged" (or ".damaged-2", ... when that
-// name is taken) and the first-start state is loaded; the next save writes a fresh file.
+// A save goes to a temporary file of its own in the same folder that is flushed and then
+// renamed over the old one, so a crash, a power loss or a second game writing at the same
+// time never leaves half a file.
+//
+// Loading never loses progress:
+// - a file that is not a save at all is logged, moved aside as "robot.dat.damaged" (or
+//   ".damaged-2", ... up to kMaxDamagedCopies; an existing copy is never replaced) and the
+//   first-start state is loaded; the next save writes a fresh file;
+// - a save that is partly wrong (a record missing, of a foreign class, out of order) loads
+//   every record it holds and the first-start values for the rest; it is moved aside too;
+// - a file that exists but cannot be read (an input/output error, no permission, no regular
+//   file), or a damaged one that cannot be moved aside, is left untouched: the game runs on
+//   first-start values, says so in the log, and writes nothing over it. Each later save first
+//   tries to read it again; once that succeeds the file's progress wins.
 #include <string>
 
 #include "engine/core/Component.h"
@@ -15,6 +25,8 @@ namespace Quorvale::Data {
 
 class SaveData : public Engine::Component {
 public:
+    static constexpr int kMaxDamagedCopies = 1000;
+
     void Awake() override;
     void OnApplicationQuit() override;
 
@@ -24,15 +36,22 @@ public:
     // game is running.
     void ClearData();
 
-    // The private data folder followed by savePath.
+    // The private data folder followed by savePath; empty when there is no usable folder.
     static std::string FullPath();
+    // False while the file on disk is protected from being overwritten (see above).
+    bool CanWrite() const { return !protectFile_; }
 
 private:
     static constexpr const char* savePath = "/robot.dat";
 
+    enum class LoadOutcome { NoFile, Loaded, Replaced, Unreadable };
+
+    LoadOutcome LoadFile();
     void LoadDefault();
     static SaveFileFormat::Records GetISavableData();
-    static void KeepDamagedFile(const std::string& path);
+    static bool KeepDamagedFile(const std::string& path);
+
+    bool protectFile_ = false;
 };
 
 }  // namespace Quorvale::Data

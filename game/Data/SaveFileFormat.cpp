@@ -12,7 +12,7 @@ using Levels::LevelSaveData;
 
 namespace {
 
-constexpr std::size_t kRecordCount = 4;
+constexpr std::size_t kRecordCount = SaveFileFormat::kRecordCount;
 
 S::MemberType Int32() {
     return S::MemberType::Primitive(S::PrimitiveType::Int32);
@@ -173,6 +173,8 @@ S::ReadOptions BuildReaderOptions() {
     o.limits.maxElements = 64u * 1024u;
     o.limits.maxStringBytes = 1024;
     o.limits.maxTotalStringBytes = 16u * 1024u;
+    // A record of a class this game does not know is skipped, not a reason to lose the rest.
+    o.readUnlistedUserClasses = true;
     return o;
 }
 
@@ -209,6 +211,17 @@ S::WriteResult SaveFileFormat::Encode(const Records& records) {
     return S::WriteNrbf(*list);
 }
 
+std::string SaveFileFormat::Decoded::Describe() const {
+    if (!error.empty()) {
+        return error;
+    }
+    std::string text;
+    for (const std::string& p : problems) {
+        text += (text.empty() ? "" : "; ") + p;
+    }
+    return text;
+}
+
 SaveFileFormat::Decoded SaveFileFormat::Decode(std::span<const std::uint8_t> bytes) {
     Decoded decoded;
     S::ReadResult read = S::ReadNrbf(bytes, ReaderOptions());
@@ -222,24 +235,59 @@ SaveFileFormat::Decoded SaveFileFormat::Decode(std::span<const std::uint8_t> byt
         return decoded;
     }
     const S::Object* items = root.FindMember("_items")->value.object;
-    const std::int32_t size = root.FindMember("_size")->value.AsInt32();
-    if (items == nullptr || size != static_cast<std::int32_t>(kRecordCount) ||
-        items->elements.size() < kRecordCount) {
-        decoded.error = "Save file: the list does not hold the four records";
+    if (items == nullptr) {
+        decoded.error = "Save file: the list holds no records";
         return decoded;
     }
     const char* expected[kRecordCount] = {UpgradeSaveData::kClassName,
                                           CustomizationSaveData::kClassName,
                                           LevelSaveData::kClassName, MoneySaveData::kClassName};
-    for (std::size_t i = 0; i < kRecordCount; ++i) {
+    const std::int32_t size = root.FindMember("_size")->value.AsInt32();
+    std::size_t count = items->elements.size();
+    if (size < 0 || static_cast<std::size_t>(size) > count) {
+        decoded.problems.push_back("Save file: the list claims " + std::to_string(size) +
+                                   " records but holds " + std::to_string(count));
+    } else {
+        count = static_cast<std::size_t>(size);
+    }
+    if (count != kRecordCount) {
+        decoded.problems.push_back("Save file: the list holds " + std::to_string(count) +
+                                   " records, expected " + std::to_string(kRecordCount));
+    }
+    decoded.records.resize(kRecordCount);
+    for (std::size_t i = 0; i < count; ++i) {
         const S::Object* record = items->elements[i].object;
-        if (record == nullptr || !record->IsClass(expected[i])) {
-            decoded.error = std::string("Save file: entry ") + std::to_string(i) +
-                            " of the list is not a " + expected[i];
-            decoded.records.clear();
-            return decoded;
+        const std::string entry = "Save file: entry " + std::to_string(i) + " of the list";
+        if (record == nullptr) {
+            decoded.problems.push_back(entry + " is empty");
+            continue;
         }
-        decoded.records.push_back(DecodeRecord(*record));
+        std::size_t slot = kRecordCount;
+        for (std::size_t k = 0; k < kRecordCount; ++k) {
+            if (record->IsClass(expected[k])) {
+                slot = k;
+            }
+        }
+        if (slot == kRecordCount) {
+            decoded.problems.push_back(entry + " is a '" + record->className +
+                                       "', which is no save record; skipped");
+            continue;
+        }
+        if (decoded.records[slot] != nullptr) {
+            decoded.problems.push_back(entry + " repeats the " + expected[slot] + "; skipped");
+            continue;
+        }
+        if (slot != i) {
+            decoded.problems.push_back(entry + " is the " + expected[slot] + ", expected the " +
+                                       (i < kRecordCount ? expected[i] : "end of the list"));
+        }
+        decoded.records[slot] = DecodeRecord(*record);
+    }
+    for (std::size_t k = 0; k < kRecordCount; ++k) {
+        if (decoded.records[k] == nullptr) {
+            decoded.problems.push_back(std::string("Save file: no ") + expected[k] +
+                                       " record; its first-start values are used");
+        }
     }
     return decoded;
 }

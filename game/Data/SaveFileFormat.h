@@ -23,17 +23,29 @@ public:
 
     using Records = std::vector<std::unique_ptr<ISavable>>;
 
+    static constexpr std::size_t kRecordCount = 4;
+
+    // What a stream holds. A stream that cannot be read as the list of records has an error
+    // and no records. A list that reads but is not exactly the four records in order (one
+    // missing, a foreign class in its place, the order changed, one repeated) gives every
+    // record it holds in its slot, null slots for the missing ones, and one problem per
+    // deviation.
     struct Decoded {
-        Records records;    // the four records in file order
-        std::string error;  // empty on success
+        Records records;                    // kRecordCount slots: upgrade, customization,
+                                            // level, money (empty when error is set)
+        std::string error;                  // empty when the list was read
+        std::vector<std::string> problems;  // deviations of a list that was read
         bool ok() const { return error.empty(); }
+        bool complete() const { return ok() && problems.empty(); }
+        // The error, or the problems joined.
+        std::string Describe() const;
     };
 
     static std::string ListClassName();
     // Encodes the records (each must be one of the four record classes) in list order.
     static Engine::Serialization::WriteResult Encode(const Records& records);
-    // Accepts exactly a list of the four records in the order upgrade, customization, level,
-    // money; anything else is an error with one message.
+    // Reads the list of records (see Decoded); complete() only for exactly the four records in
+    // the order upgrade, customization, level, money.
     static Decoded Decode(std::span<const std::uint8_t> bytes);
     // What the reader accepts: the list and the four record classes, nothing else.
     static const Engine::Serialization::ReadOptions& ReaderOptions();

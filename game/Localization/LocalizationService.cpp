@@ -38,7 +38,8 @@ std::optional<std::string> LocalizationService::LoadTableText(const std::string&
         Engine::Log::Warning("Localization: '" + language + "' is no language name");
         return std::nullopt;
     }
-    return Engine::Resources::LoadText(LocalizationPath + language + kTableExtension);
+    return Engine::Resources::LoadText(LocalizationPath + language + kTableExtension,
+                                       Engine::FileLimits::kLanguageTable);
 }
 
 void LocalizationService::Localization(const std::string& value) {

@@ -107,6 +107,44 @@ TEST(PresetParseTest, NotesBecomeLayersAtTheirTimes) {
     EXPECT_TRUE(log.Contains("notes[2]: not an object"));
 }
 
+// Notes times layers and the frames they render are bounded, so that no preset stalls the
+// start: extra layers are dropped with one warning, and a preset that would still render too
+// much becomes the blip.
+TEST(PresetParseTest, ThePresetsWorkIsBounded) {
+    {
+        // 20 layers of 1,000 notes each: 20,000 voices if nothing stopped them.
+        std::string notes;
+        for (int i = 0; i < 1000; ++i)
+            notes += std::string(i ? "," : "") + "{\"at\": " + std::to_string(i % 30) + "}";
+        std::string layers;
+        for (int i = 0; i < 20; ++i)
+            layers += std::string(i ? "," : "") +
+                      R"({"envelope": {"hold": 0.01, "release": 0.01}, "notes": [)" + notes + "]}";
+        LogCapture log;
+        const SynthPreset p = ParseSynthPreset("swarm", R"({"layers": [)" + layers + "]}");
+        EXPECT_EQ(p.layers.size(), kMaxSynthLayers);
+        EXPECT_EQ(log.Count("layers and notes; the rest are ignored"), 1);
+    }
+    {
+        // 100 layers of 30 s each at 96 kHz: minutes of rendering.
+        std::string layers;
+        for (int i = 0; i < 100; ++i)
+            layers +=
+                std::string(i ? "," : "") +
+                R"({"wave": "saw", "lowpass": {"cutoff": 900}, "envelope": {"attack": 1, "hold": 28, "release": 1}})";
+        const SynthPreset p =
+            ParseSynthPreset("drone", R"({"sampleRate": 96000, "layers": [)" + layers + "]}");
+        ASSERT_EQ(p.layers.size(), 100u);
+        EXPECT_GT(p.Work(), kMaxSynthLayerFrames);
+        LogCapture log;
+        const AudioClipPtr clip = RenderPreset(p);
+        ASSERT_TRUE(clip);
+        EXPECT_LT(clip->length(), 0.5f) << "rendered as the blip";
+        EXPECT_TRUE(log.Contains("Sound preset 'drone'"));
+        EXPECT_TRUE(log.Contains("exceed the limit"));
+    }
+}
+
 // Every name the game plays, and the looping sounds of the vehicles and the jetpack.
 TEST(ShippedPresetsTest, EveryGameSoundExistsLoadsCleanlyAndIsWellLevelled) {
     SoundLibrary::Clear();
@@ -178,6 +216,15 @@ TEST(SoundLibraryTest, BrokenFilesStillGiveAClipAndUnknownNamesAreReportedOnce) 
     EXPECT_EQ(SoundLibrary::LoadFolder("Missing"), 0);
     EXPECT_TRUE(log.Contains("refused folder '../etc'"));
     EXPECT_TRUE(log.Contains("cannot read the folder 'Missing'"));
+    // A preset over its size limit is refused unread.
+    {
+        std::ofstream(root + "/Snd/huge.json").close();
+        std::filesystem::resize_file(root + "/Snd/huge.json", FileLimits::kSoundPreset + 1);
+        log.Clear();
+        EXPECT_EQ(SoundLibrary::LoadFolder("Snd"), 2);
+        EXPECT_TRUE(log.Contains("larger than the limit"));
+        EXPECT_TRUE(log.Contains("Sound preset 'huge': file cannot be read"));
+    }
     Resources::SetRootOverride("");
     SoundLibrary::Clear();
 }

@@ -1,3 +1,6 @@
+#include <sys/stat.h>
+
+#include <filesystem>
 #include <fstream>
 
 #include "engine/input/Input.h"
@@ -104,7 +107,7 @@ TEST_F(InputScriptPlay, MissingFileIsLoggedAndPlaysNothing) {
     LogCapture log;
     auto* input = runtime->GetOrAddSystem<InputSystem>();
     EXPECT_FALSE(input->LoadScript(tempDir + "/none.txt"));
-    EXPECT_TRUE(log.Contains("cannot be opened"));
+    EXPECT_TRUE(log.Contains("no scripted input"));
     runtime->Tick(0.1f);
     EXPECT_FALSE(Input::GetButton("Jump"));
 
@@ -112,6 +115,45 @@ TEST_F(InputScriptPlay, MissingFileIsLoggedAndPlaysNothing) {
     EXPECT_TRUE(input->LoadScript(tempDir + "/s.txt"));
     runtime->Tick(0.1f);
     EXPECT_TRUE(Input::GetButtonDown("Jump"));
+}
+
+// A folder, a FIFO or a file over the size limit is refused with the reason, never read as an
+// empty script (nor waited on).
+TEST_F(InputScriptPlay, ScriptsThatAreNoRegularFileOrTooLargeAreRefused) {
+    const std::string fifo = tempDir + "/fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string big = tempDir + "/big.txt";
+    std::ofstream(big).close();
+    std::filesystem::resize_file(big, FileLimits::kInputScript + 1);
+    struct Case {
+        std::string path;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {tempDir, "is a directory"}, {fifo, "is a FIFO"}, {big, "larger than the limit"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        LogCapture log;
+        InputScript script;
+        script.skippedLines = 7;
+        EXPECT_FALSE(InputScript::LoadFile(c.path, script));
+        EXPECT_TRUE(log.Contains(c.reason));
+        EXPECT_TRUE(log.Contains("no scripted input"));
+        EXPECT_TRUE(script.commands.empty());
+    }
+}
+
+// Tokens of a script reach the log escaped: a script cannot forge log lines or send terminal
+// escapes.
+TEST(InputScriptParse, TokensReachTheLogEscaped) {
+    LogCapture log;
+    InputScript::Parse("1.0 \x1b[2J\nfake\n");
+    InputScript::Parse("1.0 jump\r[error] forged\n");
+    for (const auto& [level, line] : log.Lines()) {
+        EXPECT_EQ(line.find('\x1b'), std::string::npos) << line;
+        EXPECT_EQ(line.find('\r'), std::string::npos) << line;
+    }
+    EXPECT_TRUE(log.Contains("unknown command '\\x1b[2J'"));
 }
 
 TEST_F(InputScriptPlay, WithoutAnInputSystemEverythingReadsReleased) {

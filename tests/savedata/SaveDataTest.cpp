@@ -1,7 +1,13 @@
-// SaveData: first start, round trip, damaged files, catalogues grown since the save, failed
-// writes, clearing.
+// SaveData: first start, round trip, damaged, partly wrong and unreadable files, catalogues
+// grown since the save, failed writes, clearing.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <functional>
+
+#include "engine/core/Files.h"
 #include "savedata/SaveFixture.h"
 
 using namespace Quorvale::Data;
@@ -33,6 +39,27 @@ protected:
             level->completed = true;
         }
         game->levelData->levels[0]->completed = false;
+    }
+
+    // The four records as a player with these values would save them: every upgrade at 3,
+    // skin 2 worn, every level opened, `gold` money.
+    SaveFileFormat::Records GetRecords(int gold) {
+        SaveFileFormat::Records records;
+        auto up = std::make_unique<UpgradeSaveData>();
+        up->currentUpgradeLevel.assign(game->upgradeData->elements.size(), 3);
+        records.push_back(std::move(up));
+        auto cu = std::make_unique<CustomizationSaveData>();
+        cu->boughtSkins.assign(game->customiztionData->skins.size(), 1);
+        cu->skinCurrentIndex = 2;
+        records.push_back(std::move(cu));
+        auto lv = std::make_unique<LevelSaveData>();
+        lv->openedLevels.assign(game->levelData->levels.size(), 1);
+        lv->completedLevels.assign(game->levelData->levels.size(), 0);
+        records.push_back(std::move(lv));
+        auto money = std::make_unique<MoneySaveData>();
+        money->gold = gold;
+        records.push_back(std::move(money));
+        return records;
     }
 
     void ExpectFirstStart(bool development) {
@@ -171,11 +198,6 @@ TEST_F(SaveDataTest, DamagedFilesAreLoggedKeptAsideAndReplacedByDefaults) {
         records.push_back(std::move(money));
         valid = SaveFileFormat::Encode(records).bytes;
     }
-    SaveFileFormat::Records swapped;
-    swapped.push_back(std::make_unique<MoneySaveData>());
-    swapped.push_back(std::make_unique<CustomizationSaveData>());
-    swapped.push_back(std::make_unique<LevelSaveData>());
-    swapped.push_back(std::make_unique<UpgradeSaveData>());
     const std::string text = "{\"money\": 1000000}";
 
     struct Case {
@@ -190,9 +212,7 @@ TEST_F(SaveDataTest, DamagedFilesAreLoggedKeptAsideAndReplacedByDefaults) {
          std::vector<std::uint8_t>(valid.begin(),
                                    valid.begin() + static_cast<long>(valid.size() / 2)),
          "truncated"},
-        {"records in another order", SaveFileFormat::Encode(swapped).bytes,
-         "entry 0 of the list is not a Quorvale.Data.UpgradeSaveData"},
-        {"oversized", std::vector<std::uint8_t>(300 * 1024, 0), "exceeds the limit"},
+        {"oversized", std::vector<std::uint8_t>(300 * 1024, 0), "larger than the limit"},
     };
     AddSaveData();
     for (const Case& c : cases) {
@@ -310,15 +330,200 @@ TEST_F(SaveDataTest, FailedSaveKeepsThePreviousFile) {
     game->moneyData->SetMoney(10);
     saveData->Save();
     const auto before = SaveTest::ReadBytes(SavePath());
-    std::filesystem::create_directory(SavePath() + ".tmp");  // the temporary file cannot be made
+    // The disk fills up while the new file is written.
+    Engine::SetFileFaultHook([](Engine::FileStep step, const std::string&) {
+        return step == Engine::FileStep::Write ? ENOSPC : 0;
+    });
     game->moneyData->SetMoney(20);
     Engine::LogCapture log;
     saveData->Save();
+    Engine::SetFileFaultHook({});
     EXPECT_TRUE(log.Contains("Save file not written"));
     EXPECT_EQ(SaveTest::ReadBytes(SavePath()), before);
-    std::filesystem::remove(SavePath() + ".tmp");
     saveData->Load();
     EXPECT_EQ(game->moneyData->Money(), 10);
+}
+
+// A save that exists but cannot be read is not a damaged one: the game plays on first-start
+// values and says so, the file is neither moved nor overwritten (not even at quit), and once it
+// reads again its progress wins.
+TEST_F(SaveDataTest, AnUnreadableSaveIsLeftAloneUntilItReadsAgain) {
+    struct Fault {
+        const char* name;
+        Engine::FileStep step;
+        int error;
+        const char* message;
+    };
+    const Fault faults[] = {
+        {"input/output error", Engine::FileStep::Read, EIO, "Input/output error"},
+        {"no permission", Engine::FileStep::Open, EACCES, "Permission denied"},
+    };
+    for (const Fault& f : faults) {
+        SCOPED_TRACE(f.name);
+        MakeGameData();
+        {
+            SaveFileFormat::Records records = GetRecords(500);
+            WriteRecords(records);
+        }
+        const auto good = SaveTest::ReadBytes(SavePath());
+        const std::string path = SavePath();
+        Engine::SetFileFaultHook([&](Engine::FileStep step, const std::string& p) {
+            return step == f.step && p == path ? f.error : 0;
+        });
+        DirtyAssets();
+        Engine::LogCapture log;
+        AddSaveData();
+        ExpectFirstStart(false);
+        EXPECT_TRUE(log.Contains(f.message));
+        EXPECT_TRUE(log.Contains("playing on first-start values"));
+        EXPECT_FALSE(saveData->CanWrite());
+
+        game->moneyData->SetMoney(5);
+        saveData->Save();
+        runtime->Quit();  // saves again at quit
+        EXPECT_TRUE(log.Contains("Save file not written"));
+        EXPECT_EQ(SaveTest::ReadBytes(SavePath()), good);
+        EXPECT_FALSE(std::filesystem::exists(SavePath() + ".damaged"));
+
+        // The disk recovers: the next save reads the file first, and the file wins.
+        Engine::SetFileFaultHook({});
+        saveData->Save();
+        EXPECT_EQ(game->moneyData->Money(), 500);
+        EXPECT_EQ(game->upgradeData->elements[0].CurrentUpgradeLevel(), 3);
+        EXPECT_EQ(SaveTest::ReadBytes(SavePath()), good);
+        EXPECT_TRUE(saveData->CanWrite());
+        game->moneyData->SetMoney(501);
+        saveData->Save();
+        saveData->Load();
+        EXPECT_EQ(game->moneyData->Money(), 501);
+
+        runtime.reset();
+        runtime = std::make_unique<Engine::Runtime>();
+        std::filesystem::remove(SavePath());
+    }
+}
+
+// Something that is no regular file where the save belongs (a FIFO, a folder, a link) is
+// reported, not waited on, and not replaced.
+TEST_F(SaveDataTest, NoRegularFileInPlaceOfTheSaveIsReportedAndKept) {
+    MakeGameData();
+    const std::string elsewhere = tempDir + "/elsewhere.dat";
+    {
+        SaveFileFormat::Records records = GetRecords(800);
+        auto encoded = SaveFileFormat::Encode(records);
+        SaveTest::WriteBytes(elsewhere, encoded.bytes);
+    }
+    const auto elsewhereBytes = SaveTest::ReadBytes(elsewhere);
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+        const char* reason;
+        std::filesystem::file_type type;
+    };
+    const Case cases[] = {
+        {"FIFO", [&] { ASSERT_EQ(::mkfifo(SavePath().c_str(), 0600), 0); }, "is a FIFO",
+         std::filesystem::file_type::fifo},
+        {"folder", [&] { std::filesystem::create_directory(SavePath()); }, "is a directory",
+         std::filesystem::file_type::directory},
+        {"link", [&] { std::filesystem::create_symlink(elsewhere, SavePath()); }, "symbolic link",
+         std::filesystem::file_type::symlink},
+    };
+    AddSaveData();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(SavePath());
+        c.make();
+        Engine::LogCapture log;
+        DirtyAssets();
+        saveData->Load();
+        ExpectFirstStart(false);
+        EXPECT_TRUE(log.Contains(c.reason));
+        saveData->Save();
+        EXPECT_EQ(std::filesystem::symlink_status(SavePath()).type(), c.type);
+    }
+    EXPECT_EQ(SaveTest::ReadBytes(elsewhere), elsewhereBytes);
+}
+
+// A save that reads but is partly wrong loads every record it holds; only the rest start over.
+// The file is still kept aside, and the next save writes a complete one.
+TEST_F(SaveDataTest, APartlyWrongSaveLoadsEveryRecordThatReads) {
+    MakeGameData();
+    auto patched = [&](const std::vector<std::uint8_t>& bytes, const std::string& from,
+                       const std::string& to) {
+        auto out = bytes;
+        auto at = std::search(out.begin(), out.end(), from.begin(), from.end());
+        EXPECT_NE(at, out.end());
+        std::copy(to.begin(), to.end(), at);
+        return out;
+    };
+    auto encode = [&](std::initializer_list<int> order) {
+        SaveFileFormat::Records picked;
+        for (int i : order) {
+            picked.push_back(std::move(GetRecords(99)[static_cast<std::size_t>(i)]));
+        }
+        return SaveFileFormat::Encode(picked).bytes;
+    };
+    struct Case {
+        const char* name;
+        std::vector<std::uint8_t> bytes;
+        bool upgrades, levels, money;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"money first, upgrades last", encode({3, 1, 2, 0}), true, true, true,
+         "entry 0 of the list is the Quorvale.Data.MoneySaveData"},
+        {"money missing", encode({0, 1, 2}), true, true, false,
+         "no Quorvale.Data.MoneySaveData record"},
+        // Same length as the level record's class, so the stream stays well-formed.
+        {"level record of a foreign class",
+         patched(encode({0, 1, 2, 3}), "Levels.LevelSaveData", "Levels.QuestSaveData"), true, false,
+         true, "'Quorvale.Data.Levels.QuestSaveData', which is no save record"},
+        {"level record twice", encode({0, 1, 2, 2, 3}), true, true, true,
+         "repeats the Quorvale.Data.Levels.LevelSaveData"},
+    };
+    AddSaveData();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(SavePath() + ".damaged");
+        SaveTest::WriteBytes(SavePath(), c.bytes);
+        DirtyAssets();
+        game->upgradeData->elements[0].currentUpgradeLevel = 7;
+        Engine::LogCapture log;
+        saveData->Load();
+        EXPECT_TRUE(log.Contains(c.message));
+        EXPECT_EQ(game->upgradeData->elements[0].CurrentUpgradeLevel(), c.upgrades ? 3 : 0);
+        EXPECT_EQ(game->moneyData->Money(), c.money ? 99 : 0);
+        EXPECT_EQ(game->levelData->levels[1]->opened, c.levels);
+        EXPECT_EQ(game->customiztionData->skinCurrentIndex, 2);
+        EXPECT_EQ(SaveTest::ReadBytes(SavePath() + ".damaged"), c.bytes);
+        EXPECT_FALSE(std::filesystem::exists(SavePath()));
+        EXPECT_TRUE(saveData->CanWrite());
+    }
+    saveData->Save();
+    EXPECT_TRUE(SaveFileFormat::Decode(SaveTest::ReadBytes(SavePath())).complete());
+}
+
+// Every name for a kept-aside copy is taken: the damaged file stays where it is and is not
+// overwritten, and no earlier copy is touched.
+TEST_F(SaveDataTest, WithNoFreeNameTheDamagedFileIsNeverOverwritten) {
+    MakeGameData();
+    for (int n = 1; n <= SaveData::kMaxDamagedCopies; ++n) {
+        const std::string name =
+            n == 1 ? SavePath() + ".damaged" : SavePath() + ".damaged-" + std::to_string(n);
+        SaveTest::WriteBytes(name, {static_cast<std::uint8_t>(n % 256)});
+    }
+    const std::vector<std::uint8_t> damaged = {9, 9, 9};
+    SaveTest::WriteBytes(SavePath(), damaged);
+    Engine::LogCapture log;
+    AddSaveData();
+    ExpectFirstStart(false);
+    EXPECT_TRUE(log.Contains("no free name"));
+    game->moneyData->SetMoney(30);
+    runtime->Quit();
+    EXPECT_EQ(SaveTest::ReadBytes(SavePath()), damaged);
+    EXPECT_EQ(SaveTest::ReadBytes(SavePath() + ".damaged"), (std::vector<std::uint8_t>{1}));
+    EXPECT_EQ(SaveTest::ReadBytes(SavePath() + ".damaged-1000"),
+              (std::vector<std::uint8_t>{1000 % 256}));
 }
 
 TEST_F(SaveDataTest, ClearDataDeletesFileAndPreferencesAndLoadsDefaults) {

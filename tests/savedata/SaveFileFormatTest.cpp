@@ -77,7 +77,9 @@ TEST(SaveFileFormat, EveryTruncationOfTheFormatterFileIsRejected) {
 }
 
 // Lists that are well-formed streams but not the four records in order.
-TEST(SaveFileFormat, RejectsListsThatAreNotTheFourRecords) {
+// A list that is not exactly the four records in order still gives every record it holds,
+// each in its slot, with one problem per deviation.
+TEST(SaveFileFormat, ListsThatAreNotTheFourRecordsGiveWhatTheyHold) {
     auto make = [](std::initializer_list<int> kinds) {
         SaveFileFormat::Records r;
         for (int k : kinds) {
@@ -87,27 +89,55 @@ TEST(SaveFileFormat, RejectsListsThatAreNotTheFourRecords) {
                 r.push_back(std::make_unique<CustomizationSaveData>());
             if (k == 2)
                 r.push_back(std::make_unique<LevelSaveData>());
-            if (k == 3)
-                r.push_back(std::make_unique<MoneySaveData>());
+            if (k == 3) {
+                auto money = std::make_unique<MoneySaveData>();
+                money->gold = 40;
+                r.push_back(std::move(money));
+            }
         }
         return SaveFileFormat::Encode(r).bytes;
     };
     struct Case {
         const char* name;
         std::vector<std::uint8_t> bytes;
-        const char* error;
+        std::vector<const char*> problems;
+        std::vector<bool> present;
     };
     const Case cases[] = {
-        {"three records", make({0, 1, 2}), "does not hold the four records"},
-        {"five records", make({0, 1, 2, 3, 3}), "does not hold the four records"},
-        {"money first", make({3, 1, 2, 0}), "entry 0 of the list is not"},
-        {"level twice", make({0, 1, 2, 2}), "entry 3 of the list is not"},
+        {"three records",
+         make({0, 1, 2}),
+         {"holds 3 records, expected 4", "no Quorvale.Data.MoneySaveData record"},
+         {true, true, true, false}},
+        {"five records",
+         make({0, 1, 2, 3, 3}),
+         {"holds 5 records", "entry 4 of the list repeats the Quorvale.Data.MoneySaveData"},
+         {true, true, true, true}},
+        {"money first",
+         make({3, 1, 2, 0}),
+         {"entry 0 of the list is the Quorvale.Data.MoneySaveData, expected the "
+          "Quorvale.Data.UpgradeSaveData"},
+         {true, true, true, true}},
+        {"level twice",
+         make({0, 1, 2, 2}),
+         {"entry 3 of the list repeats the Quorvale.Data.Levels.LevelSaveData",
+          "no Quorvale.Data.MoneySaveData record"},
+         {true, true, true, false}},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         auto decoded = SaveFileFormat::Decode(c.bytes);
-        EXPECT_FALSE(decoded.ok()) << c.name;
-        EXPECT_NE(decoded.error.find(c.error), std::string::npos)
-            << c.name << ": " << decoded.error;
+        ASSERT_TRUE(decoded.ok()) << decoded.error;
+        EXPECT_FALSE(decoded.complete());
+        for (const char* p : c.problems) {
+            EXPECT_NE(decoded.Describe().find(p), std::string::npos) << decoded.Describe();
+        }
+        ASSERT_EQ(decoded.records.size(), 4u);
+        for (std::size_t i = 0; i < 4; ++i) {
+            EXPECT_EQ(decoded.records[i] != nullptr, c.present[i]) << "slot " << i;
+        }
+        if (decoded.records[3]) {
+            EXPECT_EQ(dynamic_cast<MoneySaveData&>(*decoded.records[3]).gold, 40);
+        }
     }
-    EXPECT_TRUE(SaveFileFormat::Decode(make({0, 1, 2, 3})).ok());
+    EXPECT_TRUE(SaveFileFormat::Decode(make({0, 1, 2, 3})).complete());
 }

@@ -221,11 +221,12 @@ TEST_F(SaveFileOracle, GameReadsWhatTheFormatterWroteAndWritesTheSameBytes) {
     }
 }
 
-// A file from the formatter that is not the game's list must be refused cleanly.
-TEST_F(SaveFileOracle, GameRefusesAFormatterFileWithAnotherGraph) {
+// A formatter file whose money record is of a class the game does not know: the other three
+// records still read, the foreign one is skipped and reported.
+TEST_F(SaveFileOracle, GameSkipsAFormatterRecordOfAForeignClass) {
     const std::string values = dir_ + "/values.txt";
     const std::string file = dir_ + "/formatter.dat";
-    std::ofstream(values) << "MoneySaveData.gold=5\n";
+    std::ofstream(values) << "MoneySaveData.gold=5\nUpgradeSaveData.currentUpgradeLevel=1,2\n";
     std::string out;
     ASSERT_EQ(Oracle("write " + Quote(values) + " " + Quote(file), out), 0) << out;
     auto bytes = SaveTest::ReadBytes(file);
@@ -236,10 +237,15 @@ TEST_F(SaveFileOracle, GameRefusesAFormatterFileWithAnotherGraph) {
     ASSERT_NE(at, bytes.end());
     std::copy(to.begin(), to.end(), at);
     auto decoded = SaveFileFormat::Decode(bytes);
-    EXPECT_FALSE(decoded.ok());
-    EXPECT_NE(decoded.error.find("unexpected class 'Quorvale.Data.EvilSaveDataX'"),
+    ASSERT_TRUE(decoded.ok()) << decoded.error;
+    EXPECT_FALSE(decoded.complete());
+    EXPECT_NE(decoded.Describe().find("a 'Quorvale.Data.EvilSaveDataX', which is no save record"),
               std::string::npos)
-        << decoded.error;
+        << decoded.Describe();
+    EXPECT_EQ(decoded.records[3], nullptr);
+    ASSERT_NE(decoded.records[0], nullptr);
+    EXPECT_EQ(dynamic_cast<UpgradeSaveData&>(*decoded.records[0]).currentUpgradeLevel,
+              (std::vector<std::int32_t>{1, 2}));
 }
 
 }  // namespace

@@ -51,6 +51,10 @@ protected:
         RuntimeTest::SetUp();
         Engine::BuildInfo::SetDevelopmentBuildOverride(0);
     }
+    void TearDown() override {
+        Engine::SetFileFaultHook({});
+        RuntimeTest::TearDown();
+    }
 
     // GameData on its own object, its assets filled with catalogues of the given sizes.
     Quorvale::Data::GameData* MakeGameData(CatalogueSizes sizes = {}) {

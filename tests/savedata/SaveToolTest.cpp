@@ -1,5 +1,6 @@
 // The --print-save / --write-save flags of the game binary.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <nlohmann/json.hpp>
 
@@ -88,6 +89,92 @@ TEST_F(SaveToolTest, RejectsJsonThatIsNotTheFourRecords) {
         EXPECT_NE(err.find(c.error), std::string::npos) << c.name << ": " << err;
         EXPECT_FALSE(std::filesystem::exists(out)) << c.name;
     }
+}
+
+// What the game's reader would refuse is not written: the file would be moved aside as
+// damaged at the next start.
+TEST_F(SaveToolTest, RefusesSavesTheGameWouldNotLoad) {
+    testing::internal::CaptureStdout();
+    ASSERT_EQ(RunTool({"--print-save", kFormatterFile}), 0);
+    const auto good = nlohmann::json::parse(testing::internal::GetCapturedStdout());
+    const std::size_t elements = Quorvale::Data::SaveFileFormat::ReaderOptions().limits.maxElements;
+    struct Case {
+        const char* name;
+        std::function<void(nlohmann::json&)> edit;
+        const char* error;
+    };
+    const std::vector<Case> cases = {
+        {"one array over the element limit",
+         [&](auto& j) { j[1]["boughtSkins"] = std::vector<bool>(elements + 1, false); },
+         "array elements exceed the limit"},
+        {"arrays together over the limit",
+         [&](auto& j) {
+             j[2]["openedLevels"] = std::vector<bool>(elements / 2, true);
+             j[2]["completedLevels"] = std::vector<bool>(elements / 2, true);
+             j[2]["collectedWeaponFragments"] = std::vector<int>(elements / 2, 0);
+         },
+         "exceed the limit"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto json = good;
+        c.edit(json);
+        const std::string jsonPath = dir + "/big.json";
+        const std::string out = dir + "/big.dat";
+        std::ofstream(jsonPath) << json.dump();
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(RunTool({"--write-save", out, "--from", jsonPath}), 1);
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_NE(err.find("the game would not load this save"), std::string::npos) << err;
+        EXPECT_NE(err.find(c.error), std::string::npos) << err;
+        EXPECT_FALSE(std::filesystem::exists(out));
+    }
+}
+
+// Folders, FIFOs and oversized files are refused with the reason instead of being read (or
+// waited on); what reaches the terminal is escaped.
+TEST_F(SaveToolTest, ReadsOnlyRegularFilesWithinTheirLimits) {
+    const std::string fifo = dir + "/fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string huge = dir + "/huge.json";
+    std::ofstream(huge).close();
+    std::filesystem::resize_file(huge, Engine::FileLimits::kSaveJson + 1);
+    const std::string out = dir + "/out.dat";
+    struct Case {
+        std::vector<std::string> args;
+        const char* error;
+    };
+    const std::vector<Case> cases = {
+        {{"--print-save", fifo}, "is a FIFO"},
+        {{"--print-save", dir}, "is a directory"},
+        {{"--write-save", out, "--from", fifo}, "is a FIFO"},
+        {{"--write-save", out, "--from", dir}, "is a directory"},
+        {{"--write-save", out, "--from", huge}, "larger than the limit"},
+        {{"--print-save", dir + "/\x1b[2Jname"}, "\\x1b[2Jname"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args[1]);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(RunTool(c.args), 1);
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_NE(err.find(c.error), std::string::npos) << err;
+        EXPECT_EQ(err.find('\x1b'), std::string::npos) << err;
+        EXPECT_FALSE(std::filesystem::exists(out));
+    }
+}
+
+// A partly wrong file (here: the money record missing) is reported, not printed as a save.
+TEST_F(SaveToolTest, PrintingAPartlyWrongFileNamesWhatIsWrong) {
+    Quorvale::Data::SaveFileFormat::Records records;
+    records.push_back(std::make_unique<Quorvale::Data::UpgradeSaveData>());
+    records.push_back(std::make_unique<Quorvale::Data::CustomizationSaveData>());
+    records.push_back(std::make_unique<Quorvale::Data::Levels::LevelSaveData>());
+    const std::string path = dir + "/three.dat";
+    SaveTest::WriteBytes(path, Quorvale::Data::SaveFileFormat::Encode(records).bytes);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(RunTool({"--print-save", path}), 1);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("no Quorvale.Data.MoneySaveData record"), std::string::npos) << err;
 }
 
 TEST_F(SaveToolTest, FlagsWithoutTheirValuesAreUsageErrors) {

@@ -1,0 +1,116 @@
+// The runner's statistics stay bounded however long the run: frame times as a histogram with
+// a median and the worst, nothing reserved up front for the frames to come.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstddef>
+#include <nlohmann/json.hpp>
+
+#include "app/GameRunner.h"
+#include "app/RunOptions.h"
+#include "app/RunStats.h"
+#include "content/Content.h"
+#include "engine/core/Engine.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#define SNOUT_TEST_HAS_ALLOCATOR_HOOKS 1
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*)(const volatile void*,
+                                                                  std::size_t),
+                                                         void (*)(const volatile void*));
+#endif
+
+namespace {
+
+TEST(FrameTimesTest, MedianAndWorstOfKnownDistributions) {
+    struct Case {
+        const char* name;
+        std::function<double(int)> frame;
+        int count;
+        double median;
+        double worst;
+    };
+    const Case cases[] = {
+        {"steady 16.7 ms", [](int) { return 16.7; }, 1000, 16.7, 16.7},
+        {"ramp 1..1001 ms", [](int i) { return 1.0 + i; }, 1001, 501, 1001},
+        // Mostly fast frames with rare stalls: the median ignores the stalls, the worst keeps
+        // the longest exactly.
+        {"stalls", [](int i) { return i % 100 == 0 ? 250.0 + i * 1e-3 : 0.8; }, 100000, 0.8,
+         250.0 + 99900 * 1e-3},
+        {"one frame", [](int) { return 3.0; }, 1, 3.0, 3.0},
+        {"upper middle of an even count", [](int i) { return i < 2 ? 1.0 : 9.0; }, 4, 9.0, 9.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        App::FrameTimes t;
+        for (int i = 0; i < c.count; ++i)
+            t.Add(c.frame(i));
+        EXPECT_EQ(t.count(), static_cast<std::uint64_t>(c.count));
+        EXPECT_NEAR(t.median(), c.median, c.median * 0.005);
+        EXPECT_DOUBLE_EQ(t.worst(), c.worst);
+    }
+    App::FrameTimes none;
+    EXPECT_EQ(none.median(), 0.0);
+    App::FrameTimes odd;
+    for (double v : {-1.0, 0.0, 1e9, std::nan("")})
+        odd.Add(v);
+    EXPECT_EQ(odd.count(), 4u);
+    EXPECT_DOUBLE_EQ(odd.worst(), 1e9);
+}
+
+#ifdef SNOUT_TEST_HAS_ALLOCATOR_HOOKS
+std::atomic<bool> g_watching{false};
+std::atomic<std::size_t> g_largest{0};
+
+void OnMalloc(const volatile void*, std::size_t size) {
+    if (!g_watching.load(std::memory_order_relaxed))
+        return;
+    std::size_t seen = g_largest.load(std::memory_order_relaxed);
+    while (size > seen && !g_largest.compare_exchange_weak(seen, size)) {
+    }
+}
+void OnFree(const volatile void*) {}
+
+// Ends the run on its third frame, however many were asked for.
+class QuitSoon : public Engine::Component {
+public:
+    void Update() override {
+        if (++frames_ == 3)
+            Engine::Runtime::Current().Quit();
+    }
+
+private:
+    int frames_ = 0;
+};
+#endif
+
+// Ten million seconds are 600 million frames: nothing in proportion to that may be set aside
+// before the run starts.
+TEST(RunStatsTest, ALongRunReservesNothingUpFront) {
+#ifndef SNOUT_TEST_HAS_ALLOCATOR_HOOKS
+    GTEST_SKIP() << "needs the sanitizer's allocator hooks (the debug preset has them)";
+#else
+    static const bool installed = __sanitizer_install_malloc_and_free_hooks(OnMalloc, OnFree) != 0;
+    ASSERT_TRUE(installed);
+    Content::RegisterAll();
+    Engine::SceneManager::RegisterScene("quit-soon", [](Engine::Scene& s) {
+        Engine::GameObject::Create("Quitter", &s)->AddComponent<QuitSoon>();
+    });
+    App::RunOptions o;
+    o.headless = true;
+    o.scene = "quit-soon";
+    o.seconds = 1e7f;
+    g_largest = 0;
+    g_watching = true;
+    ::testing::internal::CaptureStdout();
+    const int rc = App::RunGame(o);
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    g_watching = false;
+    EXPECT_EQ(rc, 0);
+    const auto summary = nlohmann::json::parse(out, nullptr, false);
+    ASSERT_FALSE(summary.is_discarded()) << out;
+    EXPECT_EQ(summary["frames"], 3);
+    EXPECT_LT(g_largest.load(), std::size_t{64} << 20) << "largest single allocation";
+#endif
+}
+
+}  // namespace
