@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "content/Police/DistrictPolice.h"
 #include "content/Population/PopulationRecorder.h"
 #include "content/Population/PopulationTemplates.h"
 #include "content/Population/PopulationTraffic.h"
@@ -73,6 +74,7 @@ DistrictPopulation AddDistrictPopulation(Scene& s, const std::string& bossSuffix
         out.boss = PlaceBoss(s, bossSuffix, at, yaw);
     }
     GameObject::Create("PopulationRecorder", &s)->AddComponent<PopulationRecorder>();
+    Content::Police::AddDistrictPolice(s, groundMask);
     return out;
 }
 

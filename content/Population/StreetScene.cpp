@@ -5,6 +5,7 @@
 #include "content/ContentRegistry.h"
 #include "content/Localization/LocalizationServiceObject.h"
 #include "content/Pig/PigTemplate.h"
+#include "content/Police/DistrictPolice.h"
 #include "content/Population/PathLoops.h"
 #include "content/Population/PopulationNames.h"
 #include "content/Population/PopulationRecorder.h"
@@ -191,6 +192,7 @@ void BuildStreet(Scene& s, int moment) {
     pig->AddComponent<Quorvale::Game::PlayerInput>();
 
     AddTraffic(s, lanes, walks, 1 << kGroundLayer);
+    Content::Police::AddDistrictPolice(s, 1 << kGroundLayer);
     PlaceBoss(s, "Street", kStreetBossAt, 90);
     GameObject::Create("PopulationRecorder", &s)->AddComponent<PopulationRecorder>();
     if (moment >= 0)
