@@ -6,6 +6,7 @@
 #include "content/Localization/LocalizationServiceObject.h"
 #include "content/Pig/PigTemplate.h"
 #include "content/Police/DistrictPolice.h"
+#include "content/Police/PoliceStage.h"
 #include "content/Population/PathLoops.h"
 #include "content/Population/PopulationNames.h"
 #include "content/Population/PopulationRecorder.h"
@@ -219,6 +220,11 @@ void Register() {
     // The same street staged for a look: a fight with a thug, a car wrecked by the pig.
     SceneManager::RegisterScene("street-fight", [](Scene& s) { BuildStreet(s, 0); });
     SceneManager::RegisterScene("street-wreck", [](Scene& s) { BuildStreet(s, 1); });
+    // At three stars, with police around the pig from the start.
+    SceneManager::RegisterScene("street-police", [](Scene& s) {
+        BuildStreet(s, -1);
+        GameObject::Create("PoliceStage", &s)->AddComponent<Content::Police::PoliceStage>();
+    });
     RegisterPopulationSummary();
 }
 
