@@ -155,6 +155,8 @@ void BuildCruiserTemplate(GameObject& root) {
     car->pursueRangeDist = kCruiserTuning.pursueRange;
     car->speed = kCruiserTuning.speed;
     car->force = shape.mass * 11;
+    // About 7 m/s up and away for the pig (mass 2), a little more than a traffic car's knock.
+    car->ramImpulse = 14;
     car->onDestroyFx = kMulticolorFx;
     car->soundOnGetHit = {"policeCarHit"};
     car->soundOnDie = {"policeCarWreck"};

@@ -149,7 +149,7 @@ void PoliceEnemyCar::Attack(float dmg) {
     if (Engine::Rigidbody* body = enemyRb.get()) {
         const Engine::Vector3 u = Engine::Normalized(body->position() - transform()->position());
         const Engine::Vector3 k = Engine::Normalized(u + Engine::Vec3::up);
-        body->AddForce(k * kRamImpulse, Engine::ForceMode::Impulse);
+        body->AddForce(k * ramImpulse, Engine::ForceMode::Impulse);
     }
 }
 

@@ -25,7 +25,6 @@ public:
 
     static constexpr const char* ATTACK_SND = "Attack_snd";
     static constexpr const char* TAG = "Player";
-    static constexpr float kRamImpulse = 600;
     static constexpr float kStandSeconds = 5;
     static constexpr float kWreckSeconds = 5;
     static constexpr float kRenewDistance = 4;
@@ -48,6 +47,9 @@ public:
     int Rams() const { return rams_; }
 
     float force = 600;
+    // The throw a ram gives the player: the runtime's bodies are light (the pig weighs 2),
+    // so the scene sets it to suit the player's mass.
+    float ramImpulse = 600;
     std::string onDestroyFx = "fxMulticolor";
     // Designer-set.
     std::vector<std::string> soundOnGetHit;
