@@ -77,6 +77,7 @@ void BM_PoolAcquireRelease(benchmark::State& state) {
     }
     rt.Tick(1.0f / 60.0f);
     std::vector<std::string> names;
+    names.reserve(50);
     for (int p = 0; p < 50; ++p)
         names.push_back("pool" + std::to_string(p));
     const Quaternion identity(1, 0, 0, 0);

@@ -94,7 +94,8 @@ void BM_Crowd100Agents_Step(benchmark::State& state) {
     for (int i = 0; i < 100; ++i) {
         // Spread over the middle of the city, within a few blocks of each other.
         GameObject* go = GameObject::Create("agent" + std::to_string(i));
-        go->transform()->SetPosition(Vector3((15 + i % 10) * kBlock, 0, (20 + i / 10) * kBlock));
+        const int column = i % 10, row = i / 10;
+        go->transform()->SetPosition(Vector3((15 + column) * kBlock, 0, (20 + row) * kBlock));
         agents.push_back(go->AddComponent<NavMeshAgent>());
     }
     world->Step(0.0f);

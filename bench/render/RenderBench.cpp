@@ -159,7 +159,8 @@ SceneView DemoScene() {
     Lcg rng;
     for (int i = 0; i < 80; ++i) {
         const float side = i % 2 ? 7.0f : -7.0f;
-        const float z = static_cast<float>(i / 2) * 4.0f - 20.0f;
+        const int row = i / 2;
+        const float z = static_cast<float>(row) * 4.0f - 20.0f;
         AddItem(v, a.props[static_cast<std::size_t>(i) % 5],
                 a.tints[static_cast<std::size_t>(i) % 3],
                 Trs({side + rng.Next() - 0.5f, 0, z}, rng.Next() * 360), 8);

@@ -49,10 +49,10 @@ struct Game {
             game->upgradeData->elements.push_back(info);
         }
         auto& c = *game->customiztionData;
-        c.skins.resize(static_cast<std::size_t>(8 * scale));
-        c.armor.resize(static_cast<std::size_t>(8 * scale));
-        c.weapons.resize(static_cast<std::size_t>(8 * scale));
-        c.helmets.resize(static_cast<std::size_t>(8 * scale));
+        c.skins.resize(8 * static_cast<std::size_t>(scale));
+        c.armor.resize(8 * static_cast<std::size_t>(scale));
+        c.weapons.resize(8 * static_cast<std::size_t>(scale));
+        c.helmets.resize(8 * static_cast<std::size_t>(scale));
         for (int i = 0; i < 40 * scale; ++i) {
             auto level = std::make_shared<PlainLevel>();
             level->opened = i < 10;

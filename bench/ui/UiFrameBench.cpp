@@ -32,7 +32,10 @@ struct Hud {
             GameObject* panel = GameObject::Create("panel");
             panel->transform()->SetParent(canvas->transform(), false);
             auto* prt = panel->AddComponent<RectTransform>();
-            prt->SetAnchored({0, 0}, {20.0f + (p % 4) * 310.0f, 20.0f + (p / 4) * 230.0f},
+            const int column = p % 4, row = p / 4;
+            prt->SetAnchored({0, 0},
+                             {20.0f + static_cast<float>(column) * 310.0f,
+                              20.0f + static_cast<float>(row) * 230.0f},
                              {300, 220}, {0, 0});
             panel->AddComponent<Image>()->color = {0, 0, 0, 0.5f};
             auto* grid = panel->AddComponent<GridLayoutGroup>();

@@ -60,8 +60,9 @@ GameObject* Block(Scene& s, const std::string& name, const Vector3& at, const Ve
     return go;
 }
 
-GameObject* Ground(Scene& s, float size, float tile) {
+GameObject* Ground(Scene& s, float size, float tile, int layer) {
     GameObject* go = Block(s, "Ground", {0, -0.5f, 0}, {size, 1, size}, Color::Clear());
+    go->SetLayer(layer);
     MeshBuilder b;
     const int n = static_cast<int>(size / tile);
     for (int z = 0; z < n; ++z)
@@ -146,10 +147,34 @@ GameObject* Dummy(Scene& s, const std::string& name, const Vector3& at) {
     return go;
 }
 
+GameObject* Barrel(Scene& s, const std::string& name, const Vector3& at) {
+    GameObject* go =
+        Block(s, name, at, {0.8f, 1.1f, 0.8f}, Color::Clear(), {0, 0, 0}, "Destructible");
+    MeshBuilder b;
+    b.Cylinder(0.4f, 1.1f, 14, Palette::kBarrel);
+    for (float y : {-0.4f, 0.0f, 0.4f})
+        b.Cylinder(0.42f, 0.06f, 14, Palette::kBarrelHoop, At({0, y, 0}));
+    b.Cylinder(0.3f, 0.02f, 12, Palette::kBarrelHoop, At({0, 0.55f, 0}));
+    go->AddComponent<MeshRenderer>(b.Build("Barrel"), nullptr);
+    return go;
+}
+
+GameObject* Cone(Scene& s, const std::string& name, const Vector3& at) {
+    GameObject* go =
+        Block(s, name, at, {0.5f, 0.8f, 0.5f}, Color::Clear(), {0, 0, 0}, "Destructible");
+    MeshBuilder b;
+    b.Box({0.56f, 0.06f, 0.56f}, Palette::kCone, At({0, -0.37f, 0}));
+    b.Cone(0.24f, 0.74f, 12, Palette::kCone, At({0, 0.0f, 0}));
+    b.Cylinder(0.17f, 0.1f, 12, Color(1, 1, 1), At({0, -0.05f, 0}));
+    b.Cylinder(0.1f, 0.08f, 12, Color(1, 1, 1), At({0, 0.18f, 0}));
+    go->AddComponent<MeshRenderer>(b.Build("TrafficCone"), nullptr);
+    return go;
+}
+
 GameObject* Pad(Scene& s, const std::string& name, const Vector3& at, const Color& color,
                 const std::string& label) {
-    GameObject* pad = Block(s, name, at, {2, 0.4f, 2}, Color::Clear());
-    pad->GetComponent<BoxCollider>()->SetIsTrigger(true);
+    GameObject* pad = GameObject::Create(name, &s);
+    pad->transform()->SetPosition(at);
     MeshBuilder b;
     b.Box({2.0f, 0.06f, 2.0f}, color, At({0, -0.07f, 0}));
     b.Box({1.4f, 0.08f, 1.4f}, Color(1, 1, 1), At({0, -0.05f, 0}));

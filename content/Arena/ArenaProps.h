@@ -23,6 +23,9 @@ inline constexpr Engine::Color kDummy{0.95f, 0.92f, 0.85f};
 inline constexpr Engine::Color kTarget{0.90f, 0.12f, 0.16f};
 inline constexpr Engine::Color kJetpackPad{1.00f, 0.55f, 0.10f};
 inline constexpr Engine::Color kBazookaPad{0.35f, 0.80f, 0.20f};
+inline constexpr Engine::Color kBarrel{0.18f, 0.42f, 0.75f};
+inline constexpr Engine::Color kBarrelHoop{0.85f, 0.86f, 0.9f};
+inline constexpr Engine::Color kCone{1.0f, 0.45f, 0.08f};
 }  // namespace Palette
 
 // A solid box with a collider of `size` and a mesh of one colour.
@@ -30,8 +33,9 @@ Engine::GameObject* Block(Engine::Scene& s, const std::string& name, const Engin
                           const Engine::Vector3& size, const Engine::Color& color,
                           const Engine::Vector3& euler = {0, 0, 0},
                           const std::string& tag = "Untagged");
-// The ground: a box whose top is at y = 0, drawn as a checker of two greens (tiles of `tile`).
-Engine::GameObject* Ground(Engine::Scene& s, float size, float tile);
+// The ground: a box whose top is at y = 0, on `layer`, drawn as a checker of two greens (tiles of
+// `tile`).
+Engine::GameObject* Ground(Engine::Scene& s, float size, float tile, int layer = 0);
 // A wall with a coloured cap.
 Engine::GameObject* Wall(Engine::Scene& s, const std::string& name, const Engine::Vector3& at,
                          const Engine::Vector3& size);
@@ -40,9 +44,13 @@ Engine::GameObject* Building(Engine::Scene& s, const Engine::Vector3& at,
                              const Engine::Vector3& size);
 // A wooden crate tagged "Destructible".
 Engine::GameObject* Crate(Engine::Scene& s, const std::string& name, const Engine::Vector3& at);
+// A metal barrel (hoops and a lid).
+Engine::GameObject* Barrel(Engine::Scene& s, const std::string& name, const Engine::Vector3& at);
+// A striped traffic cone on a square foot.
+Engine::GameObject* Cone(Engine::Scene& s, const std::string& name, const Engine::Vector3& at);
 // A target dummy on a post with a red target, its health shown over it.
 Engine::GameObject* Dummy(Engine::Scene& s, const std::string& name, const Engine::Vector3& at);
-// A trigger pad with a label floating over it.
+// A flat glowing pad with a label floating over it.
 Engine::GameObject* Pad(Engine::Scene& s, const std::string& name, const Engine::Vector3& at,
                         const Engine::Color& color, const std::string& label);
 // Registers "BazookaRocket" and "Explosion".

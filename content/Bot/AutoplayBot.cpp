@@ -1,22 +1,28 @@
 #include "content/Bot/AutoplayBot.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
 #include "engine/input/InputSystem.h"
-#include "game/Foundation/Utils/Point.h"
+#include "engine/physics/Collider.h"
+#include "engine/ui/Button.h"
+#include "game/Game/Destruction/Destructible.h"
 #include "game/Game/IDamagable.h"
+#include "game/Game/LevelRun/GameMessage.h"
+#include "game/Game/LevelRun/Tutorial.h"
+#include "game/Game/Pickups/InterractibleItem.h"
+#include "game/Game/Player/Bazooka.h"
 #include "game/Game/Player/Character.h"
-#include "game/Game/Player/CharacterStats.h"
 #include "game/Game/Player/PlayerActions.h"
-#include "game/Game/Population/Car.h"
-#include "game/Game/Population/EnemyBoss.h"
-#include "game/Game/Population/StreetFighter.h"
 
 namespace Content {
 namespace {
 using namespace Quorvale::Game::PlayerActions;
 constexpr float kTapSeconds = 0.1f;
+constexpr float kReadSeconds = 0.5f;
+constexpr float kSameGoalDistance = 0.5f;  // a goal moved less than this is the same one
+constexpr float kKeepGoalFactor = 0.5f;
 
 // Signed angle in degrees from a to b around +Y on the ground plane.
 float SignedYaw(const Engine::Vector3& a, const Engine::Vector3& b) {
@@ -31,80 +37,48 @@ float SignedYaw(const Engine::Vector3& a, const Engine::Vector3& b) {
 }
 }  // namespace
 
-Quorvale::Game::IDamagable* AutoplayBot::PickTarget(const Engine::Vector3& from,
-                                                    float health) const {
-    Quorvale::Game::IDamagable* best = nullptr;
-    float bestDist = std::numeric_limits<float>::max();
+bool AutoplayBot::PickGoal(const Engine::Vector3& from, Goal& goal) const {
+    float bestScore = std::numeric_limits<float>::max();
+    bool found = false;
+    auto consider = [&](const Engine::Vector3& at, bool strike, float extent) {
+        float score =
+            Engine::SqrMagnitude(at - from) * (strike ? 1.0f : sideGoalWeight * sideGoalWeight);
+        // The goal of the last frame wins a near tie, so two targets side by side do not turn
+        // the pig back and forth between them.
+        if (hasLastGoal_ &&
+            Engine::SqrMagnitude(at - lastGoal_) < kSameGoalDistance * kSameGoalDistance)
+            score *= kKeepGoalFactor;
+        if (score < bestScore) {
+            bestScore = score;
+            goal = Goal{at, strike, extent};
+            found = true;
+        }
+    };
     for (auto* d : Engine::FindObjectsOfType<Quorvale::Game::IDamagable>()) {
         if (d->IsDead())
-            continue;
-        if (health < bossAbove && dynamic_cast<Quorvale::Game::EnemyBoss*>(d))
             continue;
         // Never the pig itself or anything it carries.
         auto* c = dynamic_cast<Engine::Component*>(d);
         if (c && c->transform()->IsChildOf(pig_->transform()))
             continue;
-        const float dist = Engine::SqrMagnitude(d->Position() - from);
-        if (dist < bestDist) {
-            bestDist = dist;
-            best = d;
+        // A big target (a car) is in range once its near side is, not only its middle.
+        float extent = 0;
+        if (c) {
+            if (auto* collider = c->GetComponent<Engine::Collider>();
+                collider && !collider->isTrigger()) {
+                const Engine::Vector3 size = collider->bounds().size();
+                extent = 0.5f * std::min(size.x, size.z);
+            }
         }
+        consider(d->Position(), true, extent);
     }
-    return best;
-}
-
-Engine::Vector3 AutoplayBot::AwayFromBoss(const Engine::Vector3& from) const {
-    Engine::Vector3 away(0);
-    for (auto* boss : Engine::FindObjectsOfType<Quorvale::Game::EnemyBoss>()) {
-        if (boss->IsDead())
-            continue;
-        Engine::Vector3 d = from - boss->transform()->position();
-        d.y = 0;
-        const float dist = Engine::Magnitude(d);
-        if (dist < boss->pursueRangeDist + 6 && dist > 1e-3f)
-            away += d / (dist * dist);
-    }
-    return away;
-}
-
-Quorvale::Game::IDamagable* AutoplayBot::NearestAttacker(const Engine::Vector3& from) const {
-    Quorvale::Game::IDamagable* best = nullptr;
-    float bestDist = threatRadius * threatRadius;
-    const Quorvale::Game::IDamagable* self = pig_.get();
-    for (auto* f : Engine::FindObjectsOfType<Quorvale::Game::StreetFighter>()) {
-        auto* d = dynamic_cast<Quorvale::Game::IDamagable*>(f);
-        if (!d || d->IsDead() || f->Target() != self || dynamic_cast<Quorvale::Game::EnemyBoss*>(f))
-            continue;
-        const float dist = Engine::SqrMagnitude(d->Position() - from);
-        if (dist < bestDist) {
-            bestDist = dist;
-            best = d;
-        }
-    }
-    return best;
-}
-
-bool AutoplayBot::CarInFront(const Quorvale::Game::Character& pig) const {
-    const Engine::Vector3 at = pig.transform()->position();
-    for (auto* car : Engine::FindObjectsOfType<Quorvale::Game::Car>()) {
-        if (car->IsDead())
-            continue;
-        Engine::Vector3 to = car->Position() - at;
-        to.y = 0;
-        if (Engine::Magnitude(to) < carReach &&
-            std::fabs(SignedYaw(pig.transform()->forward(), to)) < 45.0f)
-            return true;
-    }
-    return false;
-}
-
-void AutoplayBot::Steer(Quorvale::Game::Character& pig, const Engine::Vector3& to, bool drive) {
-    auto* input = Engine::InputSystem::Get();
-    const float yaw = SignedYaw(pig.transform()->forward(), to);
-    const float turn = Engine::Mathf::Clamp(yaw / 45.0f, -1.0f, 1.0f);
-    input->State().SetVirtualAxis(kHorizontal,
-                                  std::fabs(yaw) > facingToleranceDeg * 0.5f ? turn : 0.0f, this);
-    input->State().SetVirtualAxis(kVertical, (drive && std::fabs(yaw) < 60.0f) ? 1.0f : 0.0f, this);
+    for (auto* item : Engine::FindObjectsOfType<Quorvale::Game::InterractibleItem>())
+        if (!item->Used())
+            consider(item->transform()->position(), false, 0.0f);
+    for (auto* prop : Engine::FindObjectsOfType<Quorvale::Game::Destructible>())
+        if (!prop->Destroyed())
+            consider(prop->Position(), false, 0.0f);
+    return found;
 }
 
 void AutoplayBot::Press(const char* button, bool down) {
@@ -117,10 +91,51 @@ void AutoplayBot::Press(const char* button, bool down) {
         input->State().ReleaseVirtualButton(button, this);
 }
 
+bool AutoplayBot::PlayAlong() {
+    using Quorvale::Game::Tutorial;
+    auto* message = Engine::FindObjectOfType<Quorvale::Game::GameMessage>();
+    if (message && message->IsShowing()) {
+        readFor_ += Engine::Time::unscaledDeltaTime();
+        if (readFor_ >= kReadSeconds && message->closeButton) {
+            readFor_ = 0;
+            message->closeButton->onClick.Raise();
+        }
+        return true;
+    }
+    readFor_ = 0;
+    auto* tutorial = Engine::FindObjectOfType<Tutorial>();
+    if (!tutorial)
+        return false;
+    switch (tutorial->WaitingFor()) {
+        case Tutorial::Waiting::Attack:
+            if (attackHeld_ <= 0 && attackRest_ <= 0) {
+                Press(kAttack, true);
+                attackHeld_ = kTapSeconds;
+                ++attacks_;
+            }
+            break;
+        case Tutorial::Waiting::Jump:
+            if (!jumpDown_) {
+                Press(kJump, true);
+                jumpDown_ = true;
+                ++jumps_;
+            }
+            break;
+        case Tutorial::Waiting::NextStep:
+            if (tutorial->nextStepButton && tutorial->nextStepButton->gameObject()->activeSelf())
+                tutorial->nextStepButton->onClick.Raise();
+            break;
+        default:
+            break;
+    }
+    return false;
+}
+
 void AutoplayBot::EarlyFrame() {
     auto* input = Engine::InputSystem::Get();
     if (!input)
         return;
+
     if (!pig_) {
         pig_ = Engine::FindObjectOfType<Quorvale::Game::Character>();
         if (pig_)
@@ -151,80 +166,55 @@ void AutoplayBot::EarlyFrame() {
         Press(kJump, false);
         jumpDown_ = false;
     }
-
-    const auto* stats = pig->GetComponent<Quorvale::Game::CharacterStats>();
-    const float health =
-        stats && stats->MaxHealth() > 0 ? stats->Health() / stats->MaxHealth() : 1.0f;
-    // A boss it is not fit for: keep out of its reach.
-    if (health < bossAbove) {
-        const Engine::Vector3 away = AwayFromBoss(pos);
-        if (Engine::SqrMagnitude(away) > 0) {
-            retreating_ += dt;
-            // Run away, but bend back towards where the run began so as not to leave the map.
-            Engine::Vector3 home = home_ - pos;
-            home.y = 0;
-            Steer(*pig, Engine::Normalized(away) + 0.02f * home, true);
-            const float moved = Engine::Magnitude(pos - lastPosition_);
-            stuckFor_ = moved < 0.01f ? stuckFor_ + dt : 0.0f;
-            if (stuckFor_ > stuckSeconds) {
-                Press(kJump, true);
-                jumpDown_ = true;
-                ++jumps_;
-                stuckFor_ = 0;
-            }
-            lastPosition_ = pos;
-            return;
-        }
-    }
-    // Whoever is already after the pig comes first; low on health it starts no new fight and
-    // stands where it is.
-    Quorvale::Game::IDamagable* target = NearestAttacker(pos);
-    if (!target && health >= retreatBelow)
-        target = PickTarget(pos, health);
-    if (!target && health < retreatBelow) {
-        // Off the road: the nearest sidewalk point (sidewalks run both ways, lanes one way).
-        const Quorvale::Utils::Point* refuge = nullptr;
-        float best = std::numeric_limits<float>::max();
-        for (auto* p : Engine::FindObjectsOfType<Quorvale::Utils::Point>()) {
-            if (!p->previousPoint)
-                continue;
-            const float d = Engine::SqrMagnitude(p->transform()->position() - pos);
-            if (d < best) {
-                best = d;
-                refuge = p;
-            }
-        }
-        if (refuge && best > 1.0f) {
-            Engine::Vector3 to = refuge->transform()->position() - pos;
-            to.y = 0;
-            Steer(*pig, to, true);
-            lastPosition_ = pos;
-            return;
-        }
-    }
-    if (!target) {
+    if (PlayAlong()) {
         input->State().SetVirtualAxis(kVertical, 0, this);
         input->State().SetVirtualAxis(kHorizontal, 0, this);
         lastPosition_ = pos;
         return;
     }
-    Engine::Vector3 aim = target->Position();
-    float reach = attackRange;
-    if (const auto* car = dynamic_cast<const Quorvale::Game::Car*>(target)) {
-        // Meet a moving car where it will be, and strike it from its side or front.
-        const float eta = Engine::Magnitude(aim - pos) / 5.0f;
-        aim += car->transform()->forward() * car->speed * std::min(eta, 1.5f);
-        reach = carReach;
+
+    // The street's tactics override the bot's own choice of goal.
+    const StreetTactics::Move move = street.Decide(*pig, home_);
+    if (move.kind == StreetTactics::Move::Kind::Drive)
+        retreating_ += dt;
+    Goal goal;
+    if (move.kind == StreetTactics::Move::Kind::Free) {
+        hasLastGoal_ = PickGoal(pos, goal);
+    } else {
+        goal = Goal{move.to, move.kind == StreetTactics::Move::Kind::Strike, move.reach};
+        hasLastGoal_ = true;
     }
-    Engine::Vector3 to = aim - pos;
+    if (!hasLastGoal_) {
+        input->State().SetVirtualAxis(kVertical, 0, this);
+        input->State().SetVirtualAxis(kHorizontal, 0, this);
+        lastPosition_ = pos;
+        return;
+    }
+    lastGoal_ = goal.position;
+    Engine::Vector3 to = goal.position - pos;
     to.y = 0;
     const float dist = Engine::Magnitude(to);
     const float yaw = SignedYaw(pig->transform()->forward(), to);
-    const bool facing = std::fabs(yaw) < facingToleranceDeg;
-    const bool close = dist < reach;
-    Steer(*pig, to, !close);
 
-    if (((close && facing) || CarInFront(*pig)) && attackHeld_ <= 0 && attackRest_ <= 0) {
+    const float turn = Engine::Mathf::Clamp(yaw / 45.0f, -1.0f, 1.0f);
+    input->State().SetVirtualAxis(kHorizontal,
+                                  std::fabs(yaw) > facingToleranceDeg * 0.5f ? turn : 0.0f, this);
+    const bool facing = std::fabs(yaw) < facingToleranceDeg;
+    // Places to drive through are never close enough to stop for.
+    const bool close = goal.strike && dist < attackRange + goal.extent;
+    input->State().SetVirtualAxis(kVertical, (!close && std::fabs(yaw) < 60.0f) ? 1.0f : 0.0f,
+                                  this);
+
+    // With the bazooka, a rocket at anything in sight (it recharges on its own).
+    Quorvale::Game::Bazooka* bazooka = pig->bazooka.get();
+    if (bazooka && bazooka->bazookaState && !bazooka->bazookaBlock && facing &&
+        dist < bazookaRange) {
+        bazooka->Fire();
+        ++rockets_;
+    }
+    const bool carInFront =
+        move.kind != StreetTactics::Move::Kind::Drive && street.CarInFront(*pig);
+    if (((close && facing) || carInFront) && attackHeld_ <= 0 && attackRest_ <= 0) {
         Press(kAttack, true);
         attackHeld_ = kTapSeconds;
         ++attacks_;

@@ -3,9 +3,11 @@
 // keyboard, gamepad and on-screen controls write, at the start of each frame (after the
 // devices are read, before any Update), so its presses count in the frame they are made. It drives
 // the pig to the nearest living target, turns to face it, strikes when close, jumps when stuck,
-// flies when the jetpack is offered and fires the bazooka when it has one. In the city it
-// leaves the boss alone unless it is healthy, and when its health runs low it stops picking
-// fights and runs from whoever is after it.
+// flies when the jetpack is offered and fires the bazooka when it has one. Pickups and intact
+// props are goals too: it drives through them (the pig's destroyer throws the props). In a
+// level it reads the start messages (closing each after a short look) and follows the
+// tutorial's instructions. In the city its street tactics come first (StreetTactics.h).
+#include "content/Bot/StreetTactics.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneSystem.h"
 
@@ -22,14 +24,9 @@ public:
     float attackRange = 1.8f;
     float facingToleranceDeg = 20.0f;
     float stuckSeconds = 1.0f;
-    // Below this share of its health the bot starts no new fight (it still answers attackers).
-    float retreatBelow = 0.5f;
-    // It takes on a boss only above this share.
-    float bossAbove = 0.75f;
-    // Fighters after the pig within this distance are fought first.
-    float threatRadius = 14.0f;
-    // How close to a car's centre the pig strikes (a car is long; its side is far from it).
-    float carReach = 2.6f;
+    float bazookaRange = 14.0f;
+    // Pickups and props count as this much farther than a living target of the same distance.
+    float sideGoalWeight = 1.5f;
 
     static constexpr int kOrder = -950;  // after input polling (-1000), before UI routing (-900)
     int Order() const override { return kOrder; }
@@ -38,31 +35,38 @@ public:
 
     int attacks() const { return attacks_; }
     int jumps() const { return jumps_; }
+    int rockets() const { return rockets_; }
     float distanceDriven() const { return distance_; }
     float secondsRetreating() const { return retreating_; }
 
+    StreetTactics street;
+
 private:
-    Quorvale::Game::IDamagable* PickTarget(const Engine::Vector3& from, float health) const;
-    // Sum of directions away from the bosses whose reach the pig is near; zero when none.
-    Engine::Vector3 AwayFromBoss(const Engine::Vector3& from) const;
-    // The nearest living fighter (not a boss) that has the pig as its target.
-    Quorvale::Game::IDamagable* NearestAttacker(const Engine::Vector3& from) const;
-    void Steer(Quorvale::Game::Character& pig, const Engine::Vector3& to, bool drive);
-    // A car passing within reach in front of the pig is struck whatever the bot is after.
-    bool CarInFront(const Quorvale::Game::Character& pig) const;
+    struct Goal {
+        Engine::Vector3 position{0};
+        bool strike = false;  // a living target to hit; otherwise a place to drive through
+        float extent = 0;     // half the target's footprint: big ones are in reach sooner
+    };
+    bool PickGoal(const Engine::Vector3& from, Goal& goal) const;
+    // Closes messages and does what the tutorial asks; true while the game stands still.
+    bool PlayAlong();
     void Press(const char* button, bool down);
 
     Engine::Ref<Quorvale::Game::Character> pig_;
+    Engine::Vector3 lastGoal_{0};
+    bool hasLastGoal_ = false;
     Engine::Vector3 lastPosition_{0};
-    Engine::Vector3 home_{0};
     float stuckFor_ = 0;
     float attackHeld_ = 0;
     float attackRest_ = 0;
     int attacks_ = 0;
     int jumps_ = 0;
+    int rockets_ = 0;
     float distance_ = 0;
-    float retreating_ = 0;
     bool jumpDown_ = false;
+    Engine::Vector3 home_{0};
+    float retreating_ = 0;
+    float readFor_ = 0;  // real seconds the current message has been up
 };
 
 }  // namespace Content

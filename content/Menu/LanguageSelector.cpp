@@ -44,10 +44,10 @@ void LanguageSelector::OnDestroy() {
 void LanguageSelector::Step(int delta) {
     auto* service = Localization::LocalizationService::Instance();
     const auto languages = ShippedLanguages();
-    if (!service || languages.empty()) {
+    const int count = static_cast<int>(languages.size());
+    if (!service || count <= 0) {
         return;
     }
-    const int count = static_cast<int>(languages.size());
     int index = 0;
     for (int i = 0; i < count; ++i) {
         if (languages[static_cast<size_t>(i)] == service->Localization()) {

@@ -6,8 +6,8 @@ namespace Engine {
 
 int AnimatorStringToHash(std::string_view name) {
     std::uint32_t h = 2166136261u;
-    for (unsigned char c : name) {
-        h ^= c;
+    for (const char c : name) {
+        h ^= static_cast<unsigned char>(c);
         h *= 16777619u;
     }
     return static_cast<int>(h);

@@ -88,7 +88,8 @@ void RenderLayer(const SynthLayer& L, int rate, std::uint32_t seed, std::vector<
     const double len = L.envelope.Length();
     if (len <= 0.0)
         return;
-    const auto first = static_cast<std::size_t>(std::llround(std::max(0.0f, L.start) * rate));
+    const auto first =
+        static_cast<std::size_t>(std::llround(std::max(0.0f, L.start) * static_cast<float>(rate)));
     const std::size_t count = static_cast<std::size_t>(std::ceil(len * rate));
     const std::size_t last = std::min(frames, first + count);
     Noise noise(seed);
@@ -109,7 +110,7 @@ void RenderLayer(const SynthLayer& L, int rate, std::uint32_t seed, std::vector<
         }
         if (L.vibrato.active()) {
             f *= std::exp2(L.vibrato.depth * Lfo(L.vibrato.shape, vibPhase) / 12.0);
-            vibPhase += L.vibrato.rate / rate;
+            vibPhase += L.vibrato.rate / static_cast<float>(rate);
         }
         const double dt = std::min(0.5, f / rate);
         double v = 0;
@@ -152,7 +153,7 @@ void RenderLayer(const SynthLayer& L, int rate, std::uint32_t seed, std::vector<
         if (L.tremolo.active()) {
             amp *= 1.0 -
                    Mathf::Clamp01(L.tremolo.depth) * (0.5 + 0.5 * Lfo(L.tremolo.shape, tremPhase));
-            tremPhase += L.tremolo.rate / rate;
+            tremPhase += L.tremolo.rate / static_cast<float>(rate);
         }
         v *= amp;
         if (channels == 2) {
@@ -229,11 +230,12 @@ std::shared_ptr<AudioClip> RenderPreset(const SynthPreset& requested) {
     const SynthPreset preset = overBudget ? SynthPreset::Fallback(requested.name) : requested;
     const int rate = std::clamp(preset.sampleRate, 8000, 96000);
     const int channels = preset.channels == 2 ? 2 : 1;
-    const std::size_t frames = static_cast<std::size_t>(std::ceil(preset.Length() * rate));
+    const std::size_t frames =
+        static_cast<std::size_t>(std::ceil(preset.Length() * static_cast<float>(rate)));
     const std::size_t fade =
         preset.loop
-            ? std::min(frames / 2,
-                       static_cast<std::size_t>(std::max(0.0f, preset.loopCrossfade) * rate))
+            ? std::min(frames / 2, static_cast<std::size_t>(std::max(0.0f, preset.loopCrossfade) *
+                                                            static_cast<float>(rate)))
             : 0;
     // Loops render past their end by the crossfade, which is then folded onto the start.
     std::vector<float> buf((frames + fade) * static_cast<std::size_t>(channels), 0.0f);
@@ -264,7 +266,7 @@ std::shared_ptr<AudioClip> RenderPreset(const SynthPreset& requested) {
                 double mean = 0;
                 for (std::size_t i = 0; i < frames; ++i)
                     mean += buf[i * ch + c];
-                mean /= std::max<std::size_t>(1, frames);
+                mean /= static_cast<double>(std::max<std::size_t>(1, frames));
                 for (std::size_t i = 0; i < frames; ++i)
                     buf[i * ch + c] -= static_cast<float>(mean);
             }

@@ -13,7 +13,7 @@ void Random::InitState(std::uint32_t seed) {
 
 float Random::value() {
     // 24 random bits give every float in [0, 1] on an even grid, 1 included.
-    const std::uint32_t bits = Engine()() >> 8;
+    const auto bits = static_cast<std::uint32_t>(Engine()() >> 8);
     return static_cast<float>(bits) / static_cast<float>((1u << 24) - 1u);
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
@@ -18,6 +19,41 @@ std::string ExecutableDir() {
     const fs::path p = fs::read_symlink("/proc/self/exe", ec);
     return ec ? std::string() : p.parent_path().string();
 }
+
+bool IsInside(const fs::path& path, const fs::path& dir) {
+    const fs::path rel = path.lexically_normal().lexically_relative(dir.lexically_normal());
+    return !rel.empty() && *rel.begin() != "..";
+}
+
+// Beside the executable (a bundle, or the installed layout relative to it), then the install
+// prefix the build was configured for. A binary inside the build tree uses the source tree's
+// content, even when an older copy of the game is installed.
+std::string FindContent() {
+    const std::string exe = ExecutableDir();
+    std::error_code ec;
+    std::vector<std::string> candidates;
+    if (!exe.empty()) {
+        candidates.push_back(exe + "/content");
+#ifdef SNOUT_CONTENT_FROM_BINARY
+        candidates.push_back(exe + "/" SNOUT_CONTENT_FROM_BINARY);
+#endif
+    }
+#if defined(SNOUT_BINARY_DIR) && defined(SNOUT_SOURCE_DIR)
+    if (!exe.empty() && IsInside(exe, SNOUT_BINARY_DIR))
+        candidates.push_back(SNOUT_SOURCE_DIR "/content");
+#endif
+#ifdef SNOUT_CONTENT_INSTALL_DIR
+    candidates.push_back(SNOUT_CONTENT_INSTALL_DIR);
+#endif
+    for (const std::string& c : candidates)
+        if (fs::is_directory(c, ec))
+            return fs::weakly_canonical(c, ec).string();
+#ifdef SNOUT_SOURCE_DIR
+    return SNOUT_SOURCE_DIR "/content";
+#else
+    return "content";
+#endif
+}
 }  // namespace
 
 std::string Resources::Root() {
@@ -26,17 +62,9 @@ std::string Resources::Root() {
     if (const char* env = std::getenv("SNOUT_CONTENT_DIR"); env && *env)
         return env;
     static const std::string root = [] {
-        const std::string exe = ExecutableDir();
-        std::error_code ec;
-        for (const std::string& c :
-             {exe + "/content", exe + "/../share/" + Paths::ApplicationName() + "/content"})
-            if (!exe.empty() && fs::is_directory(c, ec))
-                return fs::weakly_canonical(c, ec).string();
-#ifdef SNOUT_SOURCE_DIR
-        return std::string(SNOUT_SOURCE_DIR) + "/content";
-#else
-        return std::string("content");
-#endif
+        std::string found = FindContent();
+        Log::Info("Content from " + found);
+        return found;
     }();
     return root;
 }

@@ -23,6 +23,8 @@ constexpr const char* kAxes = "axes";
 
 // The document, and the entries ("buttons/Fire") whose names or fields appear twice: the
 // parser keeps only one of them, which would hide the mistake.
+// clang-tidy 14 reports the implicit members of this aggregate as throwing; none throws.
+// NOLINTNEXTLINE(bugprone-exception-escape)
 struct Document {
     Json root;
     std::set<std::string> repeated;

@@ -20,6 +20,12 @@ constexpr std::uint32_t kBuilderVersion = 1;
 // Polygon references are 32 bits: tile bits + polygon bits + at least 10 salt bits.
 constexpr int kRefBits = 22;
 
+// Tiles are stored row by row; x and z are inside the grid.
+std::size_t TileSlot(int x, int z, int tilesWide) {
+    return static_cast<std::size_t>(z) * static_cast<std::size_t>(tilesWide) +
+           static_cast<std::size_t>(x);
+}
+
 class RecastLog : public rcContext {
 public:
     RecastLog() : rcContext(true) {}
@@ -257,9 +263,7 @@ std::uint64_t NavMeshBuilder::CacheKey(const NavMeshInput& in, const NavMeshBuil
     h = NavHash::Value(h, ni);
     h = NavHash::Bytes(h, in.indices.data(), in.indices.size() * sizeof(int));
     for (int t = 0; t < in.triangleCount(); ++t) {
-        const auto a =
-            static_cast<std::size_t>(t) < in.areas.size() ? in.areas[t] : NavArea::Walkable;
-        h = NavHash::Value(h, a);
+        h = NavHash::Value(h, in.AreaOf(t));
     }
     return h;
 }
@@ -280,13 +284,12 @@ bool NavMeshBuilder::Build(const NavMeshInput& rawInput, const NavMeshBuildSetti
     std::vector<unsigned char> triArea(static_cast<std::size_t>(in.triangleCount()), RC_NULL_AREA);
     bool anyWalkable = false;
     for (int t = 0; t < in.triangleCount(); ++t) {
-        if (in.areas[t] != NavArea::Walkable)
+        if (in.AreaOf(t) != NavArea::Walkable)
             continue;
-        const Vector3& a = in.vertices[in.indices[3 * t]];
-        const Vector3 n = Normalized(glm::cross(in.vertices[in.indices[3 * t + 1]] - a,
-                                                in.vertices[in.indices[3 * t + 2]] - a));
+        const Vector3& a = in.Corner(t, 0);
+        const Vector3 n = Normalized(glm::cross(in.Corner(t, 1) - a, in.Corner(t, 2) - a));
         if (n.y > walkableThr) {
-            triArea[t] = RC_WALKABLE_AREA;
+            triArea[static_cast<std::size_t>(t)] = RC_WALKABLE_AREA;
             anyWalkable = true;
         }
     }
@@ -299,8 +302,8 @@ bool NavMeshBuilder::Build(const NavMeshInput& rawInput, const NavMeshBuildSetti
     // Bounds of the whole input.
     Vector3 bmin(1e30f), bmax(-1e30f);
     for (int i : in.indices) {
-        bmin = glm::min(bmin, in.vertices[i]);
-        bmax = glm::max(bmax, in.vertices[i]);
+        bmin = glm::min(bmin, in.vertices[static_cast<std::size_t>(i)]);
+        bmax = glm::max(bmax, in.vertices[static_cast<std::size_t>(i)]);
     }
 
     rcConfig cfg{};
@@ -341,7 +344,7 @@ bool NavMeshBuilder::Build(const NavMeshInput& rawInput, const NavMeshBuildSetti
     std::vector<TileJob> jobs(static_cast<std::size_t>(tw) * static_cast<std::size_t>(th));
     for (int z = 0; z < th; ++z)
         for (int x = 0; x < tw; ++x) {
-            TileJob& j = jobs[static_cast<std::size_t>(z) * tw + x];
+            TileJob& j = jobs[TileSlot(x, z, tw)];
             j.tx = x;
             j.tz = z;
             j.verts = &in.vertices[0].x;
@@ -352,8 +355,8 @@ bool NavMeshBuilder::Build(const NavMeshInput& rawInput, const NavMeshBuildSetti
     for (int t = 0; t < in.triangleCount(); ++t) {
         Vector3 lo(1e30f), hi(-1e30f);
         for (int k = 0; k < 3; ++k) {
-            lo = glm::min(lo, in.vertices[in.indices[3 * t + k]]);
-            hi = glm::max(hi, in.vertices[in.indices[3 * t + k]]);
+            lo = glm::min(lo, in.Corner(t, k));
+            hi = glm::max(hi, in.Corner(t, k));
         }
         const int x0 = std::max(0, static_cast<int>(std::floor((lo.x - border - bmin.x) / tileW)));
         const int x1 =
@@ -363,10 +366,10 @@ bool NavMeshBuilder::Build(const NavMeshInput& rawInput, const NavMeshBuildSetti
             std::min(th - 1, static_cast<int>(std::floor((hi.z + border - bmin.z) / tileW)));
         for (int z = z0; z <= z1; ++z)
             for (int x = x0; x <= x1; ++x) {
-                TileJob& j = jobs[static_cast<std::size_t>(z) * tw + x];
+                TileJob& j = jobs[TileSlot(x, z, tw)];
                 j.tris.insert(j.tris.end(),
-                              {in.indices[3 * t], in.indices[3 * t + 1], in.indices[3 * t + 2]});
-                j.areas.push_back(triArea[t]);
+                              {in.CornerIndex(t, 0), in.CornerIndex(t, 1), in.CornerIndex(t, 2)});
+                j.areas.push_back(triArea[static_cast<std::size_t>(t)]);
             }
     }
 
@@ -384,7 +387,7 @@ bool NavMeshBuilder::Build(const NavMeshInput& rawInput, const NavMeshBuildSetti
             std::min(th - 1, static_cast<int>(std::floor((hi.y + border - bmin.z) / tileW)));
         for (int z = z0; z <= z1; ++z)
             for (int x = x0; x <= x1; ++x)
-                jobs[static_cast<std::size_t>(z) * tw + x].solids.push_back(&sol);
+                jobs[TileSlot(x, z, tw)].solids.push_back(&sol);
     }
 
     RecastLog ctx;

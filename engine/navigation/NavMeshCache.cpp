@@ -122,7 +122,8 @@ bool TileValid(const std::vector<unsigned char>& blob, const FileHeader& fh, std
         if (static_cast<long long>(d.triBase) + d.triCount > h.detailTriCount)
             return why = "detail triangles", false;
         for (int t = 0; t < d.triCount; ++t) {
-            const unsigned char* tri = dtris + 4 * (static_cast<std::size_t>(d.triBase) + t);
+            const unsigned char* tri =
+                dtris + 4 * (static_cast<std::size_t>(d.triBase) + static_cast<std::size_t>(t));
             for (int k = 0; k < 3; ++k)
                 if (tri[k] >= poly.vertCount + d.vertCount)
                     return why = "detail triangle index", false;

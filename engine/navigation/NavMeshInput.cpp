@@ -104,6 +104,7 @@ void NavMeshInput::AddBox(const Vector3& center, const Vector3& size, NavArea ar
 void NavMeshInput::AddBox(const Matrix4& toWorld, const Vector3& size, NavArea area) {
     const Vector3 h = size * 0.5f;
     std::vector<Vector3> v;
+    v.reserve(8);
     for (int i = 0; i < 8; ++i)
         v.push_back(Vector3(toWorld * Vector4((i & 1) ? h.x : -h.x, (i & 2) ? h.y : -h.y,
                                               (i & 4) ? h.z : -h.z, 1.0f)));
@@ -136,12 +137,12 @@ NavMeshInput SanitizeNavMeshInput(const NavMeshInput& in, NavMeshInputReport* re
     out.indices.reserve(in.indices.size());
     out.areas.reserve(static_cast<std::size_t>(n));
     for (int t = 0; t < n; ++t) {
-        const int a = in.indices[3 * t], b = in.indices[3 * t + 1], c = in.indices[3 * t + 2];
+        const int a = in.CornerIndex(t, 0), b = in.CornerIndex(t, 1), c = in.CornerIndex(t, 2);
         if (a < 0 || b < 0 || c < 0 || a >= nv || b >= nv || c >= nv) {
             ++r.badIndex;
             continue;
         }
-        const Vector3 &pa = in.vertices[a], &pb = in.vertices[b], &pc = in.vertices[c];
+        const Vector3 &pa = in.Corner(t, 0), &pb = in.Corner(t, 1), &pc = in.Corner(t, 2);
         if (!IsFinite(pa) || !IsFinite(pb) || !IsFinite(pc)) {
             ++r.nonFinite;
             continue;
@@ -156,8 +157,7 @@ NavMeshInput SanitizeNavMeshInput(const NavMeshInput& in, NavMeshInputReport* re
             continue;
         }
         out.indices.insert(out.indices.end(), {a, b, c});
-        out.areas.push_back(static_cast<std::size_t>(t) < in.areas.size() ? in.areas[t]
-                                                                          : NavArea::Walkable);
+        out.areas.push_back(in.AreaOf(t));
         ++r.kept;
     }
     if (in.indices.size() % 3 != 0)

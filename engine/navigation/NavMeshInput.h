@@ -27,6 +27,18 @@ struct NavMeshInput {
     std::vector<NavSolid> solids;
 
     int triangleCount() const { return static_cast<int>(indices.size() / 3); }
+    // Corner k (0-2) of triangle t; the indices must be valid (see SanitizeNavMeshInput).
+    int CornerIndex(int t, int k) const {
+        return indices[3 * static_cast<std::size_t>(t) + static_cast<std::size_t>(k)];
+    }
+    const Vector3& Corner(int t, int k) const {
+        return vertices[static_cast<std::size_t>(CornerIndex(t, k))];
+    }
+    // The area of triangle t: walkable when `areas` does not reach it.
+    NavArea AreaOf(int t) const {
+        return static_cast<std::size_t>(t) < areas.size() ? areas[static_cast<std::size_t>(t)]
+                                                          : NavArea::Walkable;
+    }
     void Clear();
     // Appends a triangle list, transformed by `toWorld`; `area` applies to all of its triangles.
     void Append(const std::vector<Vector3>& verts, const std::vector<int>& tris, NavArea area,

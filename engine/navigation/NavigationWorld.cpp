@@ -496,7 +496,8 @@ void NavigationWorld::DrawDebug(INavMeshDebugDraw& draw, const NavDebugColors& c
                            : V(&tile->detailVerts[(pd.vertBase + idx - p.vertCount) * 3]);
             };
             for (int t = 0; t < pd.triCount; ++t) {
-                const unsigned char* tri = &tile->detailTris[(pd.triBase + t) * 4];
+                const unsigned char* tri =
+                    &tile->detailTris[(pd.triBase + static_cast<unsigned>(t)) * 4];
                 draw.Triangle(vert(tri[0]), vert(tri[1]), vert(tri[2]), colors.surface);
             }
             for (int k = 0; k < p.vertCount; ++k) {

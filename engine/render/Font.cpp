@@ -159,7 +159,7 @@ std::shared_ptr<Font> Font::FromMemory(std::vector<std::uint8_t> ttf, float bake
     bool done = false;
     for (const auto& sz : kSizes) {
         const int w = sz[0], h = sz[1];
-        bitmap.assign(static_cast<std::size_t>(w) * h, 0);
+        bitmap.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 0);
         packed.assign(std::size(kRanges), {});
         ranges.clear();
         for (std::size_t r = 0; r < std::size(kRanges); ++r) {

@@ -98,7 +98,9 @@ struct GpuVertex {
     Vector3 position;
     std::uint32_t color;
     Vector2 uv;
+    // Bitwise identity is what vertex sharing wants (0.0 and -0.0 stay apart).
     bool operator==(const GpuVertex& o) const {
+        // NOLINTNEXTLINE(bugprone-suspicious-memory-comparison)
         return std::memcmp(this, &o, sizeof(GpuVertex)) == 0;
     }
 };
@@ -1042,7 +1044,7 @@ bool GlRenderer::ReadPixels(Image& out) {
         return false;
     out.width = width_;
     out.height = height_;
-    out.pixels.resize(static_cast<std::size_t>(width_) * height_ * 4);
+    out.pixels.resize(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, outFbo_);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, out.pixels.data());

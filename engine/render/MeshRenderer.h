@@ -10,8 +10,8 @@ namespace Engine::Render {
 class MeshRenderer : public Component {
 public:
     MeshRenderer() = default;
-    MeshRenderer(MeshPtr mesh, MaterialPtr material)
-        : mesh(std::move(mesh)), material(std::move(material)) {}
+    MeshRenderer(MeshPtr withMesh, MaterialPtr withMaterial)
+        : mesh(std::move(withMesh)), material(std::move(withMaterial)) {}
     ~MeshRenderer() override;
 
     MeshPtr mesh;

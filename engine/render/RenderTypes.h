@@ -26,11 +26,12 @@ struct Image {
     std::vector<std::uint8_t> pixels;
 
     bool Empty() const { return width <= 0 || height <= 0 || pixels.empty(); }
-    const std::uint8_t* At(int x, int y) const {
-        return pixels.data() + (static_cast<std::size_t>(y) * width + x) * 4;
-    }
-    std::uint8_t* At(int x, int y) {
-        return pixels.data() + (static_cast<std::size_t>(y) * width + x) * 4;
+    const std::uint8_t* At(int x, int y) const { return pixels.data() + Offset(x, y); }
+    std::uint8_t* At(int x, int y) { return pixels.data() + Offset(x, y); }
+    std::size_t Offset(int x, int y) const {
+        return (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                static_cast<std::size_t>(x)) *
+               4;
     }
 };
 

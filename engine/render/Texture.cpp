@@ -35,7 +35,8 @@ std::shared_ptr<Texture> Texture::LoadFile(const std::string& path) {
                    (stbi_failure_reason() ? stbi_failure_reason() : "unknown") + ")");
         return nullptr;
     }
-    std::vector<std::uint8_t> pixels(data, data + static_cast<std::size_t>(w) * h * 4);
+    std::vector<std::uint8_t> pixels(
+        data, data + static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
     stbi_image_free(data);
     return std::make_shared<Texture>(w, h, std::move(pixels));
 }

@@ -138,8 +138,9 @@ void GridLayoutGroup::ApplyLayout() {
     const Render::Rect inner = InnerRect();
     const Vector2 cell(std::max(0.0f, Finite(cellSize.x)), std::max(0.0f, Finite(cellSize.y)));
     const Vector2 gap(std::max(0.0f, Finite(spacing.x)), std::max(0.0f, Finite(spacing.y)));
-    const Vector2 block(columns * cell.x + (columns - 1) * gap.x,
-                        rows * cell.y + (rows - 1) * gap.y);
+    const auto cols = static_cast<float>(columns), rowCount = static_cast<float>(rows);
+    const Vector2 block(cols * cell.x + (cols - 1) * gap.x,
+                        rowCount * cell.y + (rowCount - 1) * gap.y);
     const Vector2 align = AnchorFractions(childAlignment);
     const Vector2 start(inner.x + (inner.width - block.x) * align.x,
                         inner.y + (inner.height - block.y) * align.y);
@@ -153,7 +154,8 @@ void GridLayoutGroup::ApplyLayout() {
             col = columns - 1 - col;
         if (fromBottom)
             row = rows - 1 - row;
-        const Vector2 topLeft = start + Vector2(col * (cell.x + gap.x), row * (cell.y + gap.y));
+        const Vector2 topLeft = start + Vector2(static_cast<float>(col) * (cell.x + gap.x),
+                                                static_cast<float>(row) * (cell.y + gap.y));
         Place(*children[static_cast<std::size_t>(i)], topLeft, cell, true);
     }
 }

@@ -8,7 +8,8 @@ namespace Engine::UI {
 
 Vector2 AnchorFractions(TextAnchor a) {
     const int i = static_cast<int>(a);
-    return {static_cast<float>(i % 3) * 0.5f, static_cast<float>(i / 3) * 0.5f};
+    const int column = i % 3, row = i / 3;
+    return {static_cast<float>(column) * 0.5f, static_cast<float>(row) * 0.5f};
 }
 
 const Render::Font* Text::ResolveFont() {
@@ -64,7 +65,16 @@ void Text::Draw(Render::UiDrawList& list, const Render::Rect& screenRect, Vector
     const Render::TextLayout* layout = Layout(screenRect, pixelScale);
     if (!layout)
         return;
-    list.AddTextLayout(*font, *layout, LayoutOrigin(screenRect, *layout), c);
+    const Vector2 origin = LayoutOrigin(screenRect, *layout);
+    if (outlineWidth > 0 && outlineColor.a > 0) {
+        const Color rim(outlineColor.r, outlineColor.g, outlineColor.b, outlineColor.a * c.a);
+        const float k = 0.7071f;
+        const Vector2 dirs[] = {{1, 0}, {-1, 0}, {0, 1},  {0, -1},
+                                {k, k}, {-k, k}, {k, -k}, {-k, -k}};
+        for (const Vector2& d : dirs)
+            list.AddTextLayout(*font, *layout, origin + d * outlineWidth * pixelScale, rim);
+    }
+    list.AddTextLayout(*font, *layout, origin, c);
 }
 
 }  // namespace Engine::UI

@@ -31,6 +31,10 @@ public:
     TextAnchor alignment = TextAnchor::UpperLeft;
     bool wrap = true;
     float lineSpacing = 1.0f;
+    // A dark rim drawn around the glyphs (in canvas units; 0 = none), so numbers read over
+    // any background. Its alpha follows the text's.
+    float outlineWidth = 0.0f;
+    Color outlineColor{0.05f, 0.05f, 0.08f, 0.9f};
 
     Text() { raycastTarget = false; }
 

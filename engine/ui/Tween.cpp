@@ -319,10 +319,11 @@ TweenPtr Alpha(Graphic* target, float to, float duration) {
 }
 
 TweenPtr Value(Object* owner, float from, float to, float duration, std::function<void(float)> fn) {
-    return Start(std::make_shared<Tween>(owner, duration, nullptr, [from, to, fn](float f) {
-        if (fn)
-            fn(from + (to - from) * f);
-    }));
+    return Start(
+        std::make_shared<Tween>(owner, duration, nullptr, [from, to, fn = std::move(fn)](float f) {
+            if (fn)
+                fn(from + (to - from) * f);
+        }));
 }
 
 void KillAll(const Object* target, bool complete) {

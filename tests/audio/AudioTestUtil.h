@@ -34,6 +34,8 @@ protected:
     virtual int maxVoices() const { return 64; }
     // Advances real and game time in steps of `step`.
     void Run(float seconds, float step = 0.05f) {
+        // Time is the sum of the steps, as the runtime counts it.
+        // NOLINTNEXTLINE(clang-analyzer-security.FloatLoopCounter)
         for (float t = 0; t < seconds - 1e-6f; t += step)
             rt->Tick(step);
     }

@@ -15,7 +15,7 @@ namespace {
 
 std::string TempDir(const std::string& sub) {
     const char* base = std::getenv("SNOUT_TEST_TMP");
-    const std::string dir = std::string(base && *base ? base : "/tmp/snout-audio-test") + "/" + sub;
+    std::string dir = std::string(base && *base ? base : "/tmp/snout-audio-test") + "/" + sub;
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     return dir;
@@ -28,11 +28,11 @@ bool IsFallback(const SynthPreset& p) {
 }  // namespace
 
 TEST(PresetParseTest, UnreadablePresetsAreLoggedAndBecomeABlip) {
-    for (const char* text :
-         {"", "{", "[1, 2]", "null", "\"layers\"", "{\"layers\": []}", "{\"layers\": 5}",
-          "{\"layers\": [{\"envelope\": {\"attack\": 0, \"decay\": 0, \"hold\": 0, "
-          "\"release\": 0}}]}",
-          "{\"layers\": [7, \"x\"]}"}) {
+    const char* silentLayer =
+        "{\"layers\": [{\"envelope\": {\"attack\": 0, \"decay\": 0, \"hold\": 0, "
+        "\"release\": 0}}]}";
+    for (const char* text : {"", "{", "[1, 2]", "null", "\"layers\"", "{\"layers\": []}",
+                             "{\"layers\": 5}", silentLayer, "{\"layers\": [7, \"x\"]}"}) {
         LogCapture log;
         const SynthPreset p = ParseSynthPreset("broken", text);
         EXPECT_TRUE(IsFallback(p)) << text;

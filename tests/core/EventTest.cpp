@@ -75,9 +75,9 @@ TEST(EventTest, CallableSubscriptionsAreToldApartByOwnerAndTag) {
     Event<std::string> e;
     std::vector<std::string> log;
     int owner = 0;
-    e.Subscribe(&owner, [&](std::string s) { log.push_back("t0" + s); });
+    e.Subscribe(&owner, [&](const std::string& s) { log.push_back("t0" + s); });
     e.Subscribe(
-        &owner, [&](std::string s) { log.push_back("t1" + s); }, 1);
+        &owner, [&](const std::string& s) { log.push_back("t1" + s); }, 1);
     e.Unsubscribe(&owner, 0);
     e.Raise("x");
     EXPECT_EQ(log, std::vector<std::string>{"t1x"});

@@ -66,6 +66,7 @@ TEST_F(PlatformServicesTest, AtomicWriteReplacesWholeFiles) {
 TEST_F(PlatformServicesTest, RandomIsReproducibleForASeed) {
     Random::InitState(7);
     std::vector<float> a;
+    a.reserve(5);
     for (int i = 0; i < 5; ++i)
         a.push_back(Random::Range(0.8f, 1.2f));
     Random::InitState(7);

@@ -45,7 +45,7 @@ protected:
     }
 
     static Rgb At(const Image& img, int x, int y) {
-        const std::uint8_t* p = &img.pixels[static_cast<std::size_t>((y * img.width + x) * 4)];
+        const std::uint8_t* p = img.At(x, y);
         return {p[0], p[1], p[2]};
     }
     // Share of pixels in a rectangle for which pred holds.

@@ -35,7 +35,7 @@ protected:
 
     // A manager with pools named as given (3 instances each), started.
     void MakeManager(bool enforce, bool allowInstantiation,
-                     std::vector<std::string> pools = {"Thing"}) {
+                     const std::vector<std::string>& pools = {"Thing"}) {
         auto* go = GameObject::Create(ObjectPoolManager::kObjectName);
         go->transform()->SetPosition({0, -100, 0});
         {

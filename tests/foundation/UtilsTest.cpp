@@ -103,6 +103,7 @@ TEST_F(UtilsTest, ObservableListRaisesAroundChanges) {
 TEST_F(UtilsTest, EnumGeneratorCyclesInAscendingOrder) {
     EnumGenerator<Three> gen;
     std::vector<Three> got;
+    got.reserve(5);
     for (int i = 0; i < 5; ++i)
         got.push_back(gen.GetNext());
     EXPECT_EQ(got, (std::vector<Three>{Three::A, Three::B, Three::C, Three::A, Three::B}));

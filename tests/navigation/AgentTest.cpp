@@ -254,9 +254,13 @@ TEST_F(AgentTest, UnreachableDestinationGivesThePartialPathToTheNearestPoint) {
 TEST_F(AgentTest, CrowdGrowsBeyondItsFirstCapacity) {
     ASSERT_TRUE(world->Build(Floor()));
     std::vector<NavMeshAgent*> agents;
-    for (int i = 0; i < 150; ++i)
-        agents.push_back(MakeAgent("a" + std::to_string(i),
-                                   {-18.0f + (i % 15) * 2.5f, 0, -18.0f + (i / 15) * 2.5f}));
+    agents.reserve(150);
+    for (int i = 0; i < 150; ++i) {
+        const int column = i % 15, row = i / 15;
+        agents.push_back(
+            MakeAgent("a" + std::to_string(i), {-18.0f + static_cast<float>(column) * 2.5f, 0,
+                                                -18.0f + static_cast<float>(row) * 2.5f}));
+    }
     Tick();
     EXPECT_GE(world->crowdCapacity(), 150);
     for (NavMeshAgent* a : agents)

@@ -204,6 +204,8 @@ TEST_F(CacheTest, SerializeRoundTripsExactly) {
     EXPECT_EQ(back.tiles, d.tiles);
     EXPECT_EQ(back.maxTiles, d.maxTiles);
     EXPECT_EQ(back.maxPolysPerTile, d.maxPolysPerTile);
+    // A round trip keeps every bit.
+    // NOLINTNEXTLINE(bugprone-suspicious-memory-comparison)
     EXPECT_EQ(std::memcmp(back.origin, d.origin, sizeof d.origin), 0);
     EXPECT_FALSE(NavMeshCache::Deserialize(NavMeshCache::Serialize(42, d), 43, back, &why));
     EXPECT_TRUE(back.tiles.empty()) << "a refused entry leaves nothing behind";

@@ -61,7 +61,8 @@ TEST(RenderBatching, ThousandsOfPropsCollapseIntoOneBatchPerMeshAndMaterial) {
         DrawItem d;
         d.mesh = meshes[i % 3];
         d.material = mats[(i / 3) % 2];
-        d.model = At({static_cast<float>(i % 60) - 30.0f, 0, 20.0f + static_cast<float>(i / 60)});
+        const int column = i % 60, row = i / 60;
+        d.model = At({static_cast<float>(column) - 30.0f, 0, 20.0f + static_cast<float>(row)});
         v.items.push_back(d);
     }
     FrameBatches fb;

@@ -14,6 +14,8 @@ namespace {
 
 void Step(ParticleEmitter& e, float seconds, float dt = 1.0f / 60.0f,
           const Matrix4& xf = Matrix4(1)) {
+    // Time is the sum of the steps, as the runtime counts it.
+    // NOLINTNEXTLINE(clang-analyzer-security.FloatLoopCounter)
     for (float t = 0; t < seconds - 1e-6f; t += dt)
         e.Simulate(dt, xf);
 }

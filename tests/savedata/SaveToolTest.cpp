@@ -4,7 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/SaveTool.cpp"  // the flags' implementation; the binary's main only dispatches
+#include "app/SaveTool.cpp"  // NOLINT(bugprone-suspicious-include): the flags' implementation
 #include "savedata/SaveFixture.h"
 
 namespace {
@@ -15,6 +15,7 @@ const std::string kFormatterFile =
 int RunTool(std::vector<std::string> args) {
     args.insert(args.begin(), "snoutbreaker");
     std::vector<char*> argv;
+    argv.reserve(args.size());
     for (auto& a : args) {
         argv.push_back(a.data());
     }

@@ -81,7 +81,7 @@ TEST(NrbfReader, RejectsMalformedAndUnexpectedStreams) {
         std::function<void(ReadOptions&)> options = nullptr;
     };
     auto tail = [](std::function<void(StreamBuilder&)> f) {
-        return [f] {
+        return [f = std::move(f)] {
             StreamBuilder s = ItemPrefix();
             f(s);
             return s.bytes;

@@ -24,7 +24,8 @@ struct PinGlDriver {
 
 }  // namespace
 
-extern "C" const char* __lsan_default_suppressions() {
+// The name is LeakSanitizer's hook.
+extern "C" const char* __lsan_default_suppressions() {  // NOLINT(bugprone-reserved-identifier)
     return "leak:libGLX_mesa.so\n"
            "leak:libGLX.so\n"
            "leak:libGLdispatch.so\n"

@@ -59,6 +59,9 @@ Engine::GameObject* PoolLibraryNode::Acquire(const Engine::Vector3& position,
 
 bool PoolLibraryNode::Release(Engine::GameObject* go, const Engine::Vector3& position,
                               const Engine::Quaternion& rotation) {
+    // A destroyed instance reads as null; a null object must not match it.
+    if (!go)
+        return false;
     for (auto& inst : m_instances) {
         if (inst.GameObject() != go)
             continue;

@@ -12,6 +12,7 @@ class RendererQualityLevels final : public IQualityLevels {
 public:
     std::vector<std::string> GetNames() const override {
         std::vector<std::string> names;
+        names.reserve(static_cast<std::size_t>(Engine::Render::kQualityLevelCount));
         for (int i = 0; i < Engine::Render::kQualityLevelCount; ++i) {
             names.emplace_back(
                 Engine::Render::QualityName(static_cast<Engine::Render::QualityLevel>(i)));

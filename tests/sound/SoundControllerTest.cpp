@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "AudioTestUtil.h"
+#include "audio/AudioTestUtil.h"
 #include "content/Content.h"
 #include "engine/audio/AudioSource.h"
 #include "game/Sound/SoundController.h"
