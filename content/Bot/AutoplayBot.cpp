@@ -42,12 +42,16 @@ float Flat(const Engine::Vector3& v) {
     return Engine::Magnitude(Engine::Vector3(v.x, 0, v.z));
 }
 
-// How far from its centre an object reaches on the ground (half its collider's footprint).
+// How far from its centre an object reaches on the ground.
 float HalfFootprint(Engine::GameObject& go) {
+    // Solid colliders only: a unit's sensing trigger reaches far beyond its body. The narrow
+    // side, so a long car counts as in reach only once its side is.
     float r = 0;
     for (Engine::Collider* c : go.GetComponents<Engine::Collider>()) {
+        if (c->isTrigger())
+            continue;
         const Engine::Vector3 size = c->bounds().size();
-        r = std::max(r, 0.5f * std::max(size.x, size.z));
+        r = std::max(r, 0.5f * std::min(size.x, size.z));
     }
     return r;
 }
@@ -227,8 +231,11 @@ void AutoplayBot::EarlyFrame() {
     auto* input = Engine::InputSystem::Get();
     if (!input)
         return;
-    if (!pig_)
+    if (!pig_) {
         pig_ = Engine::FindObjectOfType<Quorvale::Game::Character>();
+        if (pig_)
+            home_ = pig_->transform()->position();
+    }
     Quorvale::Game::Character* pig = pig_.get();
     if (!pig || pig->IsDead()) {
         input->State().ReleaseSource(this);
@@ -281,7 +288,19 @@ void AutoplayBot::EarlyFrame() {
         flyDown_ = false;
     }
 
-    const Goal goal = ChooseGoal(pos, dt);
+    // The street's tactics override the bot's own choice of goal.
+    const StreetTactics::Move move = street.Decide(*pig, home_);
+    if (move.kind == StreetTactics::Move::Kind::Drive)
+        retreating_ += dt;
+    Goal goal;
+    if (move.kind == StreetTactics::Move::Kind::Free) {
+        goal = ChooseGoal(pos, dt);
+    } else {
+        goal.position = move.to;
+        goal.strike = move.kind == StreetTactics::Move::Kind::Strike;
+        goal.reach = attackRange + move.reach;  // the tactics give the target's extent
+        goal.valid = true;
+    }
     if (!goal.valid) {
         input->State().SetVirtualAxis(kVertical, 0, this);
         input->State().SetVirtualAxis(kHorizontal, 0, this);
@@ -319,7 +338,9 @@ void AutoplayBot::EarlyFrame() {
         bazooka->Fire();
         ++rockets_;
     }
-    if (goal.strike && close && facing && attackHeld_ <= 0 && attackRest_ <= 0) {
+    const bool carInFront =
+        move.kind != StreetTactics::Move::Kind::Drive && street.CarInFront(*pig);
+    if (((goal.strike && close && facing) || carInFront) && attackHeld_ <= 0 && attackRest_ <= 0) {
         Press(kAttack, true);
         attackHeld_ = kTapSeconds;
         ++attacks_;

@@ -8,9 +8,12 @@
 // destroyer throws them), pickups it drives through. It turns to face its goal, jumps when
 // stuck, flies when the jetpack is offered and fires the bazooka when it has one. In a level
 // it reads the start messages (closing each after a short look) and follows the tutorial.
+// In the city its street tactics come first (StreetTactics.h); in a ring level it flies the
+// chain (BotFlight.h).
 #include <set>
 
 #include "content/Bot/BotNavigator.h"
+#include "content/Bot/StreetTactics.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneSystem.h"
 
@@ -44,6 +47,9 @@ public:
     float distanceDriven() const { return distance_; }
     int objectsVisited() const { return objectsDone_; }
     int roamGoals() const { return roamGoals_; }
+    float secondsRetreating() const { return retreating_; }
+
+    StreetTactics street;
 
 private:
     struct Goal {
@@ -87,6 +93,8 @@ private:
     float distance_ = 0;
     bool jumpDown_ = false;
     bool flyDown_ = false;
+    Engine::Vector3 home_{0};
+    float retreating_ = 0;
 };
 
 }  // namespace Content

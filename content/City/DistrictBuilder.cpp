@@ -1,6 +1,7 @@
 #include "content/City/DistrictBuilder.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <glm/gtc/matrix_transform.hpp>
@@ -11,16 +12,21 @@
 #include "content/Common/PlayableScene.h"
 #include "content/Levels/LevelRunKit.h"
 #include "content/Pickups/Pickups.h"
+#include "content/Population/DistrictPopulation.h"
 #include "content/Sounds/SceneSound.h"
 #include "engine/core/Resources.h"
 #include "engine/navigation/NavigationWorld.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
+#include "game/Data/GameData.h"
 #include "game/Data/Levels/StartLevelPositions.h"
 #include "game/Foundation/Utils/PathPointSpawner.h"
 #include "game/Foundation/Utils/Point.h"
+#include "game/Game/LevelRun/GameState.h"
+#include "game/Game/LevelRun/PoliceStars.h"
 #include "game/Game/Player/Character.h"
+#include "game/Game/Police/PoliceController.h"
 
 namespace Content::City {
 
@@ -683,6 +689,14 @@ void Builder::ExplicitProps() {
 void Builder::AddLoop(const std::string& group, const std::vector<Vector2>& pts, bool twoWay,
                       int& loops, int& points) {
     GameObject* g = GameObject::Create(group, &s_);
+    // The traffic picks the group nearest a random spot first: each group stands at the
+    // middle of its loop, so that is the loop around the nearest block.
+    Vector2 middle{0};
+    for (const Vector2& p : pts)
+        middle += p;
+    if (!pts.empty())
+        middle /= static_cast<float>(pts.size());
+    g->transform()->SetPosition({middle.x, 0, middle.y});
     auto* spawner = g->AddComponent<PathPointSpawner>();
     spawner->layerMask = static_cast<int>(Bit(kGroundLayer));
     std::vector<Point*> made;
@@ -814,6 +828,24 @@ void Builder::Wire() {
     AddSceneSound(s_, camera);
     if (run.objects.items)
         PickupSpots(*run.objects.items);
+    // The pig stands where the level begins before the people come, so the boss waits well
+    // away from that spot (the start positions move it there again when the scene wakes).
+    if (run.starts)
+        if (Quorvale::Data::GameData* data = Quorvale::Data::GameData::Instance())
+            if (data->levelData) {
+                const int i = data->levelData->CurrentLevelIndex();
+                if (i >= 0 && i < static_cast<int>(run.starts->startPosition.size()))
+                    if (Transform* at =
+                            run.starts->startPosition[static_cast<std::size_t>(i)].get())
+                        pig->transform()->SetPositionAndRotation(at->position(), at->rotation());
+            }
+    // Traffic, walkers, thugs, the boss and the police; the HUD's stars follow the police.
+    std::string suffix = d_.name;
+    if (!suffix.empty())
+        suffix[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(suffix[0])));
+    Population::AddDistrictPopulation(s_, suffix, static_cast<int>(Bit(kGroundLayer)));
+    if (run.hub && run.objects.hud.stars)
+        run.objects.hud.stars->controller = run.hub->police.get();
     if (run.starts)
         PlaceLevelStarts(*run.starts);
 }

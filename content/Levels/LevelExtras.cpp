@@ -27,7 +27,7 @@ const Color kArrowPink(0.96f, 0.45f, 0.66f);
 
 Render::MeshPtr RingMesh() {
     static const Render::MeshPtr mesh = [] {
-        MeshBuilder b;
+        Render::MeshBuilder b;
         const float step = 2.0f * 3.14159265f / kRingSegments;
         // Chunky segments around the hoop, alternating two golds so the turn reads in flight.
         const float length = 2.0f * kFlightRingRadius * std::tan(step / 2) + 0.04f;
@@ -45,7 +45,7 @@ Render::MeshPtr RingMesh() {
 
 Render::MeshPtr ArrowMesh() {
     static const Render::MeshPtr mesh = [] {
-        MeshBuilder b;
+        Render::MeshBuilder b;
         // Points along +z: a shaft and a cone head.
         b.Box({0.18f, 0.12f, 0.7f}, kArrowPink, glm::translate(Matrix4(1), Vector3(0, 0, -0.1f)));
         Matrix4 head = glm::translate(Matrix4(1), Vector3(0, 0, 0.45f));

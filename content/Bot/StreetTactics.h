@@ -1,0 +1,52 @@
+#pragma once
+// What the bot does in the city before it picks the nearest goal: it keeps out of a boss's
+// reach unless it is fit for it, answers whoever is already after the pig, starts no new fight
+// when hurt (it heads for a health pack, else off the road), and strikes a car that passes in
+// front whatever it is after. Elsewhere (no city fighters, cars or bosses) it changes nothing.
+#include "engine/core/Engine.h"
+
+namespace Quorvale::Game {
+class Character;
+}
+
+namespace Content {
+
+class StreetTactics {
+public:
+    // Below this share of its health the bot starts no new fight (it still answers attackers).
+    float retreatBelow = 0.5f;
+    // It takes on a boss only above this share.
+    float bossAbove = 0.75f;
+    // Fighters after the pig within this distance are fought first.
+    float threatRadius = 14.0f;
+    // How close to a car's centre the pig strikes (a car is long; its side is far from it).
+    float carReach = 2.6f;
+
+    struct Move {
+        enum class Kind {
+            Free,    // nothing in the city overrides the bot's own choice
+            Drive,   // drive towards `to` without striking
+            Strike,  // go for the target at `to` and strike within `reach`
+        };
+        Kind kind = Kind::Free;
+        Engine::Vector3 to{0};
+        float reach = 0;
+    };
+
+    // `home` is where the run began: running away bends back towards it.
+    Move Decide(const Quorvale::Game::Character& pig, const Engine::Vector3& home) const;
+    // A car within reach in front of the pig.
+    bool CarInFront(const Quorvale::Game::Character& pig) const;
+    // Share of its health the pig has left (1 without stats).
+    static float HealthShare(const Quorvale::Game::Character& pig);
+
+private:
+    // Sum of directions away from the bosses whose reach the pig is near; zero when none.
+    Engine::Vector3 AwayFromBoss(const Engine::Vector3& from) const;
+    // The nearest living fighter (not a boss) that has the pig as its target.
+    bool NearestAttacker(const Quorvale::Game::Character& pig, Engine::Vector3& at) const;
+    bool NearestHealthPack(const Engine::Vector3& from, Engine::Vector3& at) const;
+    bool NearestSidewalk(const Engine::Vector3& from, Engine::Vector3& at) const;
+};
+
+}  // namespace Content

@@ -1,0 +1,19 @@
+#pragma once
+// Brings the police into a district scene while it is being built: the police pools in the
+// scene's pool manager (not started yet), the police controller linked to the level-run hub
+// (so objectives can set the stars and the HUD can show them), and the recorder behind the
+// run summary.
+#include "engine/core/Engine.h"
+
+namespace Quorvale::Game {
+class PoliceController;
+}
+
+namespace Content::Police {
+
+// Call once the district's ground, pool manager, hub and player exist. `groundMask` holds
+// the layers spawn probes land on; cars and walkers block a spawn point. Missing pieces are
+// logged; without a pool manager no police come (null).
+Quorvale::Game::PoliceController* AddDistrictPolice(Engine::Scene& s, int groundMask);
+
+}  // namespace Content::Police

@@ -1,0 +1,20 @@
+#pragma once
+// The animation controller of the city's people, one per body build: idle, walk and run
+// chosen by "Speed", four strikes chosen by "RandAttack" when "Attack" fires, and a fall
+// backwards on "Death".
+#include <memory>
+
+#include "content/Population/PersonRig.h"
+#include "engine/animation/AnimatorController.h"
+
+namespace Content::Population {
+
+// Speeds (m/s of the navigation agent) above which the walk and the run play.
+inline constexpr float kWalkAbove = 0.2f;
+inline constexpr float kRunAbove = 4.2f;
+
+// Cached per build (the builds are the constants of PersonRig.h).
+std::shared_ptr<const Engine::AnimatorController> PersonAnimatorController(
+    const PersonRig::Build& build);
+
+}  // namespace Content::Population
