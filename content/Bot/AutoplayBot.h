@@ -93,6 +93,7 @@ private:
     float distance_ = 0;
     bool jumpDown_ = false;
     bool flyDown_ = false;
+    float climbFor_ = 0;
     Engine::Vector3 home_{0};
     float retreating_ = 0;
 };

@@ -20,9 +20,11 @@ public:
     FlightCommand Steer(const Engine::Transform& pig, const Engine::Vector3& velocity,
                         const Engine::Vector3& ring) const;
 
-    float climbLead = 0.45f;      // seconds of vertical speed looked ahead
-    float cruiseAbove = 0.6f;     // metres over the ring's centre while far from it
-    float turnFullAtDeg = 35.0f;  // stick fully over at this heading error
+    float climbLead = 0.45f;     // seconds of vertical speed looked ahead
+    float cruiseAbove = 0.6f;    // metres over the ring's centre while far from it
+    float turnFullAtDeg = 6.0f;  // stick fully over at this heading error
+    float maxSpeed = 8.0f;       // m/s over the ground before it stops pushing on
+    float sagWhenFast = 1.5f;    // metres it may sink under its height meanwhile
 };
 
 }  // namespace Content
