@@ -17,7 +17,12 @@ TrafficController* Make(Scene& s, const char* name,
     for (auto* g : groups)
         t->spawners.emplace_back(g);
     t->raycastMask = groundMask;
-    t->popup = FindObjectOfType<Quorvale::Game::PopupController>();
+    // The level kit's floating texts, when the kit is already in the scene.
+    for (const auto& go : s.objects())
+        if (auto* popup = go->GetComponent<Quorvale::Game::PopupController>()) {
+            t->popup = popup;
+            break;
+        }
     return t;
 }
 }  // namespace
