@@ -1,8 +1,10 @@
 #pragma once
 // What the bot does in the city before it picks the nearest goal: it keeps out of a boss's
-// reach unless it is fit for it, answers whoever is already after the pig, starts no new fight
-// when hurt (it heads for a health pack, else off the road), and strikes a car that passes in
-// front whatever it is after. Elsewhere (no city fighters, cars or bosses) it changes nothing.
+// reach unless it is fit for it, answers whoever is already after the pig, and strikes a car
+// that passes in front whatever it is after. Hurt, it fights no more: it makes for the nearest
+// health pack, or runs from the fighters and police cars near it (the pig outruns them all),
+// or, with nobody near, waits off the road. Elsewhere (no city fighters, cars or bosses) it
+// changes nothing.
 #include "engine/core/Engine.h"
 
 namespace Quorvale::Game {
@@ -21,6 +23,11 @@ public:
     float threatRadius = 14.0f;
     // How close to a car's centre the pig strikes (a car is long; its side is far from it).
     float carReach = 2.6f;
+    // Hurt, it runs from fighters and police cars within this distance (an officer shoots
+    // from 12 m).
+    float fleeRadius = 16.0f;
+    // A health pack this far away or nearer is worth the run even with the police about.
+    float healthPackRadius = 45.0f;
 
     struct Move {
         enum class Kind {
@@ -45,6 +52,11 @@ private:
     Engine::Vector3 AwayFromBoss(const Engine::Vector3& from) const;
     // The nearest living fighter (not a boss) that has the pig as its target.
     bool NearestAttacker(const Quorvale::Game::Character& pig, Engine::Vector3& at) const;
+    // Sum of directions away from the fighters after the pig and the police cars within
+    // `fleeRadius`, nearer ones weighing more; zero when none.
+    Engine::Vector3 AwayFromThreats(const Quorvale::Game::Character& pig) const;
+    // The nearest living fighter (not a boss) that is chasing or striking anyone.
+    bool NearestHostile(const Engine::Vector3& from, Engine::Vector3& at) const;
     bool NearestHealthPack(const Engine::Vector3& from, Engine::Vector3& at) const;
     bool NearestSidewalk(const Engine::Vector3& from, Engine::Vector3& at) const;
 };

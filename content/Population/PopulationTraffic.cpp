@@ -17,7 +17,7 @@ TrafficController* Make(Scene& s, const char* name,
     for (auto* g : groups)
         t->spawners.emplace_back(g);
     t->raycastMask = groundMask;
-    // The scene being built is not the active one yet: look in it, not in the running scene.
+    // The level kit's floating texts, when the kit is already in the scene.
     for (const auto& go : s.objects())
         if (auto* popup = go->GetComponent<Quorvale::Game::PopupController>()) {
             t->popup = popup;

@@ -3,6 +3,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "content/ContentRegistry.h"
+#include "content/LevelRun/LevelRun.h"
 #include "content/Localization/LocalizationServiceObject.h"
 #include "content/Pig/PigTemplate.h"
 #include "content/Police/DistrictPolice.h"
@@ -23,6 +24,7 @@
 #include "engine/render/RenderSettings.h"
 #include "game/Foundation/Pool/ObjectPoolManager.h"
 #include "game/Game/LevelRun/GameState.h"
+#include "game/Game/Player/Character.h"
 #include "game/Game/Player/PlayerInput.h"
 
 namespace Content::Population {
@@ -139,6 +141,20 @@ void Lighting(Scene& s) {
 
 void BuildStreet(Scene& s, int moment);
 
+// Pickups on the sidewalks and the square around the pig: health packs a little more often
+// than in the arena, for a pig that the police wear down.
+Pickups::SpawnerTuning StreetItems() {
+    Pickups::SpawnerTuning t;
+    t.kinds = {Pickups::kCoin,       Pickups::kCoin,       Pickups::kCoin,
+               Pickups::kCoin,       Pickups::kHealthPack, Pickups::kHealthPack,
+               Pickups::kHealthPack, Pickups::kJetPack,    Pickups::kBazooka};
+    t.maxCount = 10;
+    t.spawnMinRadius = 6;
+    t.spawnMaxRadius = 24;
+    t.spawnDestroyRadius = 50;
+    return t;
+}
+
 void Build(Scene& s) {
     BuildStreet(s, -1);
 }
@@ -158,7 +174,7 @@ void BuildStreet(Scene& s, int moment) {
         8, "BazookaBullet", ObjectTemplate{"BazookaRocket"}));
     pool->m_poolLibrary->Nodes().push_back(
         std::make_shared<Hushwell::PoolLibraryNode>(12, "Explosion", ObjectTemplate{"Explosion"}));
-    GameObject::Create("GameState", &s)->AddComponent<Quorvale::Game::GameState>();
+    LevelRun::AddGameplayPools(*pool->m_poolLibrary);
     Templates::Instantiate("SoundController", Vector3(0), Quaternion(1, 0, 0, 0));
 
     Lighting(s);
@@ -191,15 +207,6 @@ void BuildStreet(Scene& s, int moment) {
     }
     pig->SetName("Pig");
     pig->AddComponent<Quorvale::Game::PlayerInput>();
-
-    AddTraffic(s, lanes, walks, 1 << kGroundLayer);
-    Content::Police::AddDistrictPolice(s, 1 << kGroundLayer);
-    PlaceBoss(s, "Street", kStreetBossAt, 90);
-    GameObject::Create("PopulationRecorder", &s)->AddComponent<PopulationRecorder>();
-    if (moment >= 0)
-        GameObject::Create("StreetStage", &s)->AddComponent<StreetStage>()->moment =
-            static_cast<StreetStage::Moment>(moment);
-
     GameObject* cam = GameObject::Create("Main Camera", &s);
     cam->SetTag("MainCamera");
     auto* camera = cam->AddComponent<Render::Camera>();
@@ -211,6 +218,18 @@ void BuildStreet(Scene& s, int moment) {
     follow->positionSmoothing = 5;
     follow->rotationSmoothing = 8;
     cam->transform()->SetPosition(kStreetPigStart + Euler(0, kStreetPigYaw, 0) * follow->offset);
+
+    // The same order as a district: the level kit, then the population and the police, which
+    // link themselves to the kit's hub, wanted stars and floating texts.
+    if (auto* character = pig->GetComponent<Quorvale::Game::Character>())
+        LevelRun::AddLevelRun(s, *character, camera, 1 << kGroundLayer, nullptr, StreetItems());
+    AddTraffic(s, lanes, walks, 1 << kGroundLayer);
+    Content::Police::AddDistrictPolice(s, 1 << kGroundLayer);
+    PlaceBoss(s, "Street", kStreetBossAt, 90);
+    GameObject::Create("PopulationRecorder", &s)->AddComponent<PopulationRecorder>();
+    if (moment >= 0)
+        GameObject::Create("StreetStage", &s)->AddComponent<StreetStage>()->moment =
+            static_cast<StreetStage::Moment>(moment);
 }
 
 void Register() {

@@ -9,7 +9,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/physics/PhysicsTypes.h"
-#include "game/Game/Population/PopupControllerLink.h"
+#include "game/Game/LevelRun/PopupController.h"
 
 namespace Quorvale::Game {
 

@@ -27,12 +27,7 @@ void PoliceObject::ShowDamage(const Engine::Vector3& position, float damage,
         WarnOnce(who, "the police controller has no popup controller");
         return;
     }
-#if QUORVALE_HAS_POPUP_CONTROLLER
     popup->Show(position, DamageText::Format(damage), Engine::Color(1, 0, 0, 1), 2.0f, 0.0f);
-#else
-    (void)position;
-    (void)damage;
-#endif
 }
 
 void PoliceObject::GiveBack(const char* who) {

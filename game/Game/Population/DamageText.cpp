@@ -29,14 +29,7 @@ void DamageText::Show(const TrafficController* controller, const Engine::Vector3
         WarnOnce(who, "the traffic controller has no popup controller");
         return;
     }
-#if QUORVALE_HAS_POPUP_CONTROLLER
     popup->Show(position, text, Engine::Color(1, 0, 0, 1), kShowSeconds, kFreezeSeconds);
-#else
-    (void)position;
-    (void)text;
-    (void)kShowSeconds;
-    (void)kFreezeSeconds;
-#endif
 }
 
 std::string DamageText::Format(float damage) {

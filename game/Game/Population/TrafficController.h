@@ -11,7 +11,7 @@
 #include "engine/core/Engine.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "game/Foundation/Utils/PathPointSpawner.h"
-#include "game/Game/Population/PopupControllerLink.h"
+#include "game/Game/LevelRun/PopupController.h"
 
 namespace Quorvale::Game {
 
