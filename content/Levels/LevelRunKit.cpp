@@ -1,8 +1,12 @@
 #include "content/Levels/LevelRunKit.h"
 
+#include "content/Ad/AdContent.h"
+#include "content/Common/UiSprites.h"
 #include "content/Levels/GameDataObject.h"
 #include "content/Levels/LevelCatalogue.h"
 #include "content/Levels/LevelUi.h"
+#include "content/Menu/ShopUi.h"
+#include "content/Menu/UpgradeShop.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/SoundLibrary.h"
 #include "engine/render/Camera.h"
@@ -14,6 +18,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/Ad/AdBreakScreen.h"
+#include "game/Ad/RewardVideoButton.h"
 #include "game/Data/GameData.h"
 #include "game/Data/Levels/SceneLoader.h"
 #include "game/Data/Levels/StartLevelPositions.h"
@@ -28,6 +34,7 @@
 #include "game/Game/Map/MapObject.h"
 #include "game/Game/Player/Character.h"
 #include "game/Localization/LocKey.h"
+#include "game/Menu/Upgrades/PlayerUpgrades.h"
 
 namespace Content::Levels {
 namespace {
@@ -123,6 +130,13 @@ LevelRun AddLevelRun(Scene& scene, Game::Character& pig, const LevelRunSetup& se
     GameObject* hubGo = run.hub->gameObject();
     auto* timeController = hubGo->AddComponent<Game::GameTimeController>();
     run.loader = AddLoadingScreen(scene);
+    // The ad break the hub shows before the interstitial at the start of the run (the ad
+    // services come from the menu and run on across scene loads).
+    run.adBreak = AddAdBreakScreen(&scene);
+    run.hub->adBreak = run.adBreak;
+    // The bought upgrades make the pig's starting stats.
+    if (pig.GetComponent<Quorvale::Menu::Upgrades::PlayerUpgrades>() == nullptr)
+        pig.gameObject()->AddComponent<Quorvale::Menu::Upgrades::PlayerUpgrades>();
 
     // Under the map and every screen, which cover it.
     UI::Button* pauseButton = Ui::Button(canvas, "PauseButton", {}, {600, -320}, {64, 64},
@@ -130,6 +144,11 @@ LevelRun AddLevelRun(Scene& scene, Game::Character& pig, const LevelRunSetup& se
     // Map: a top-down camera over the district, markers high above the pig and the targets.
     UI::Button* mapButton = Ui::Button(canvas, "MapButton", LocKey("map"), {500, -320}, {110, 64},
                                        Color(0.1f, 0.12f, 0.2f, 0.7f));
+    // The upgrade shop over the paused game.
+    UI::Button* upgradeButton = Ui::Button(canvas, kLevelUpgradeButtonName, {}, {395, -320},
+                                           {80, 64}, Color(0.1f, 0.12f, 0.2f, 0.7f));
+    ShopUi::Icon("Icon", upgradeButton->transform(), {0.5f, 0.5f}, {0, 0}, {48, 48},
+                 UiSprites::ArrowUp(), Color::White());
     GameObject* mapScreen =
         Ui::Rect("MapScreen", canvas, {0.5f, 0.5f}, {0, 0}, {1280, 720})->gameObject();
     // Side panels frame the map camera's view and keep the controls out of the map.
@@ -230,9 +249,14 @@ LevelRun AddLevelRun(Scene& scene, Game::Character& pig, const LevelRunSetup& se
                                   {170, 70}, Ui::kOrange);
     auto* winNext = Ui::Button(winPanel, "NextLevelButton", LocKey("nextLevel"), {180, 150},
                                {230, 70}, Ui::kGreen);
-    UI::Button* doubleReward = Ui::Button(winPanel, "DoubleRewardButton", LocKey("doubleReward"),
-                                          {0, 90}, {300, 50}, Ui::kPink);
-    doubleReward->gameObject()->SetActive(false);  // rewarded videos are not in the game yet
+    // A watched video pays the reward once more.
+    RewardButtonLook doubleLook;
+    doubleLook.name = kDoubleRewardButtonName;
+    doubleLook.key = std::string(LocKey("doubleReward"));
+    doubleLook.size = {320, 52};
+    doubleLook.fontSize = 24;
+    Quorvale::Ad::RewardVideoButton* doubleReward =
+        MakeRewardVideoButton(winPanel->transform(), nullptr, {0.5f, 0.5f}, {0, 86}, doubleLook);
     auto* win = hubGo->AddComponent<Game::GameStateFinish>();
     win->game = run.hub;
     win->winMenu = winScreen;
@@ -244,6 +268,11 @@ LevelRun AddLevelRun(Scene& scene, Game::Character& pig, const LevelRunSetup& se
     win->restartButton = winRestart;
     win->nextLevelButton = winNext;
     win->doubleRewardButton = doubleReward->gameObject();
+    doubleReward->SetReward([w = Ref<Game::GameStateFinish>(win)] {
+        if (w)
+            w->Reward();
+    });
+    run.doubleReward = doubleReward;
     win->sceneLoader = run.loader;
     auto* jingle = hubGo->AddComponent<AudioSource>();
     jingle->clip = SoundLibrary::Get("win");
@@ -287,6 +316,9 @@ LevelRun AddLevelRun(Scene& scene, Game::Character& pig, const LevelRunSetup& se
     pause->game = run.hub;
     pause->message = message;
     run.pause = pause;
+
+    // The upgrade shop, above every screen of the level; it pauses the game while open.
+    run.upgradeShop = AddUpgradeShop(canvas->transform(), upgradeButton, true, timeController);
 
     // Day or night.
     auto* dayTime = hubGo->AddComponent<Game::DayTimeController>();
