@@ -32,7 +32,9 @@
 #include "game/Game/Map/DayTimeController.h"
 #include "game/Game/Map/MapController.h"
 #include "game/Game/Map/MapObject.h"
+#include "game/Game/Player/Bazooka.h"
 #include "game/Game/Player/Character.h"
+#include "game/Game/Player/CharacterStats.h"
 #include "game/Localization/LocKey.h"
 #include "game/Menu/Upgrades/PlayerUpgrades.h"
 
@@ -57,6 +59,19 @@ GameObject* Screen(GameObject* canvas, const std::string& name, std::string_view
 
 GameObject* PanelOf(GameObject* screen) {
     return screen->transform()->GetChild(0)->gameObject();
+}
+
+// The upgrades' level-0 values are the pig template's own.
+void AddPlayerUpgrades(Game::Character& pig) {
+    auto* upgrades = pig.gameObject()->AddComponent<Quorvale::Menu::Upgrades::PlayerUpgrades>();
+    if (auto* stats = pig.GetComponent<Game::CharacterStats>()) {
+        upgrades->startSpeed = stats->Speed();
+        upgrades->startLife = stats->MaxHealth();
+        upgrades->startAttackStrength = stats->Damage();
+    }
+    upgrades->startJetpackTime = pig.TimeJetpackEnabled();
+    if (auto* bazooka = pig.GetComponent<Game::Bazooka>())
+        upgrades->startBazookaTime = bazooka->timeBazookaEnabled;
 }
 
 }  // namespace
@@ -134,9 +149,9 @@ LevelRun AddLevelRun(Scene& scene, Game::Character& pig, const LevelRunSetup& se
     // services come from the menu and run on across scene loads).
     run.adBreak = AddAdBreakScreen(&scene);
     run.hub->adBreak = run.adBreak;
-    // The bought upgrades make the pig's starting stats.
+    // The bought upgrades make the pig's starting stats, on top of the pig's own tuning.
     if (pig.GetComponent<Quorvale::Menu::Upgrades::PlayerUpgrades>() == nullptr)
-        pig.gameObject()->AddComponent<Quorvale::Menu::Upgrades::PlayerUpgrades>();
+        AddPlayerUpgrades(pig);
 
     // Under the map and every screen, which cover it.
     UI::Button* pauseButton = Ui::Button(canvas, "PauseButton", {}, {600, -320}, {64, 64},
