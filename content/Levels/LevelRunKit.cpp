@@ -259,10 +259,10 @@ LevelRun AddLevelRun(Scene& scene, Game::Character& pig, const LevelRunSetup& se
     Ui::KeyLabel(winPanel, LocKey("experience"), {-120, 30}, {240, 50}, 32);
     auto* xpText = Ui::Label(winPanel, "Xp", {120, 30}, {240, 50}, 40, Ui::kBlue);
     auto* winMenu =
-        Ui::Button(winPanel, "MenuButton", LocKey("menu"), {-215, 150}, {170, 70}, Ui::kBlue);
-    auto* winRestart = Ui::Button(winPanel, "RestartButton", LocKey("restart"), {-30, 150},
+        Ui::Button(winPanel, "MenuButton", LocKey("menu"), {-215, 165}, {170, 70}, Ui::kBlue);
+    auto* winRestart = Ui::Button(winPanel, "RestartButton", LocKey("restart"), {-30, 165},
                                   {170, 70}, Ui::kOrange);
-    auto* winNext = Ui::Button(winPanel, "NextLevelButton", LocKey("nextLevel"), {180, 150},
+    auto* winNext = Ui::Button(winPanel, "NextLevelButton", LocKey("nextLevel"), {180, 165},
                                {230, 70}, Ui::kGreen);
     // A watched video pays the reward once more.
     RewardButtonLook doubleLook;
