@@ -11,6 +11,7 @@
 #include "content/Menu/CustomizationShop.h"
 #include "engine/render/Camera.h"
 #include "game/Ad/AdScript.h"
+#include "game/Ad/ConsentRegion.h"
 #include "game/Ad/OpenGDPRSettings.h"
 #include "game/Ad/RewardVideoButton.h"
 #include "game/Data/CustomizationSaveData.h"
@@ -35,6 +36,7 @@ protected:
         BuildInfo::SetDevelopmentBuildOverride(0);
         Ad::SetAdScript(Ad::AdScript::Watch);
         Content::RegisterAll();
+        BeforeMenu();
         SceneManager::LoadScene("menu");
         Tick(3);
         game = Data::GameData::Instance();
@@ -45,6 +47,8 @@ protected:
         Ad::SetAdScript(Ad::AdScript::Player);
         UiTest::TearDown();
     }
+    // Outside the consent region unless a test says otherwise, whatever the machine's locale.
+    virtual void BeforeMenu() { Preferences::SetString(Ad::kConsentRegionKey, "outside"); }
 
     // An active object by name, or the named path below it.
     static GameObject* Shown(const std::string& name, const std::string& path = {}) {
@@ -222,15 +226,32 @@ TEST_F(MenuShopsTest, UpgradeShopRewardedVideoPaysIntoTheMoney) {
     EXPECT_EQ(SavedGold(), 1040);  // the button saves after paying
 }
 
-TEST_F(MenuShopsTest, SettingsCarryThePrivacyButton) {
+// Outside the consent region the settings offer no privacy button.
+TEST_F(MenuShopsTest, OutsideTheConsentRegionThePrivacyButtonStaysHidden) {
+    RunFor(3);  // the consent check
     Press("SettingsButton");
     ASSERT_TRUE(IsShown("SettingsScreenWindow"));
+    Tick(2);
     EXPECT_NE(FindObjectOfType<Ad::OpenGDPRSettings>(), nullptr);
-    // The button exists and follows the ad service (outside the consent region: hidden).
-    bool found = false;
-    for (auto* b : FindObjectsOfType<UI::Button>(true))
-        found = found || b->gameObject()->name() == "PrivacySettings";
-    EXPECT_TRUE(found);
+    EXPECT_EQ(Shown("SettingsScreenWindow", "SettingsPanel/PrivacySettings"), nullptr);
+}
+
+class MenuInConsentRegionTest : public MenuShopsTest {
+protected:
+    void BeforeMenu() override { Preferences::SetString(Ad::kConsentRegionKey, "inside"); }
+};
+
+// Inside it the button shows in the settings, and opening the screen refreshes it.
+TEST_F(MenuInConsentRegionTest, SettingsShowThePrivacyButtonAndRefreshItOnOpening) {
+    RunFor(3);
+    Press("SettingsButton");
+    Tick(2);
+    GameObject* privacy = Shown("SettingsScreenWindow", "SettingsPanel/PrivacySettings");
+    ASSERT_NE(privacy, nullptr);
+    privacy->SetActive(false);
+    Press("SettingsScreenWindow", "BackButton");
+    Press("SettingsButton");
+    EXPECT_NE(Shown("SettingsScreenWindow", "SettingsPanel/PrivacySettings"), nullptr);
 }
 
 }  // namespace
