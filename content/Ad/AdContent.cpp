@@ -1,5 +1,6 @@
 #include "content/Ad/AdContent.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
 #include "content/Common/UiSprites.h"
@@ -71,12 +72,14 @@ void Localize(UI::Text* text, std::string_view key) {
 
 // A coloured button with a localized label.
 UI::Button* AddButton(const std::string& name, Engine::Transform* parent, Vector2 anchor,
-                      Vector2 position, Vector2 size, Color color, std::string_view key) {
+                      Vector2 position, Vector2 size, Color color, std::string_view key,
+                      float fontSize = 30, float labelIndent = 0) {
     UI::RectTransform* rect = Element(name, parent, anchor, position, size);
     AddImage(rect, color);
     auto* button = rect->gameObject()->AddComponent<UI::Button>();
-    UI::RectTransform* label = Element("Label", rect->transform(), {0.5f, 0.5f}, {0, 0}, size);
-    Localize(AddText(label, 30, Color::White()), key);
+    UI::RectTransform* label = Element("Label", rect->transform(), {0.5f, 0.5f},
+                                       {labelIndent / 2, 0}, {size.x - labelIndent, size.y});
+    Localize(AddText(label, fontSize, Color::White()), key);
     return button;
 }
 
@@ -248,11 +251,14 @@ Quorvale::Ad::AdBreakScreen* AddAdBreakScreen(Engine::Scene* scene) {
 Quorvale::Ad::RewardVideoButton* MakeRewardVideoButton(Engine::Transform* parent,
                                                        std::function<void()> payout,
                                                        Engine::Vector2 anchor,
-                                                       Engine::Vector2 position) {
-    UI::Button* button = AddButton("RewardVideoButton", parent, anchor, position, {340, 84}, kGreen,
-                                   LocKey("adWatchVideo"));
-    AddImage(Element("Icon", button->transform(), {0, 0.5f}, {40, 0}, {48, 48}), Color::White(),
-             UiSprites::Rocket());
+                                                       Engine::Vector2 position,
+                                                       const RewardButtonLook& look) {
+    // The caption leaves room for the icon on the left.
+    const float icon = std::min(48.0f, look.size.y - 12);
+    UI::Button* button = AddButton(look.name, parent, anchor, position, look.size, kGreen, look.key,
+                                   look.fontSize, icon + 16);
+    AddImage(Element("Icon", button->transform(), {0, 0.5f}, {icon / 2 + 12, 0}, {icon, icon}),
+             Color::White(), UiSprites::Rocket());
     auto* reward = button->gameObject()->AddComponent<Quorvale::Ad::RewardVideoButton>();
     button->gameObject()->AddComponent<Quorvale::Ad::ButtonInterractibleAnimation>();
     reward->SetReward(std::move(payout));

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/Math.h"
+#include "game/Localization/LocKey.h"
 
 namespace Engine {
 class Scene;
@@ -48,11 +49,21 @@ AdServices AddAdServices(Engine::Scene* scene = nullptr);
 // while it counts); the hub's adBreak.
 Quorvale::Ad::AdBreakScreen* AddAdBreakScreen(Engine::Scene* scene = nullptr);
 
+// How a rewarded-video button looks: its object's name (the bot presses buttons by name),
+// the key of its caption and its size.
+struct RewardButtonLook {
+    std::string name = "RewardVideoButton";
+    std::string key = std::string(Localization::LocKey("adWatchVideo"));
+    Engine::Vector2 size{340, 84};
+    float fontSize = 30;
+};
+
 // A "watch a video" button under a UI parent that pays `payout` after a watched video.
 Quorvale::Ad::RewardVideoButton* MakeRewardVideoButton(Engine::Transform* parent,
                                                        std::function<void()> payout,
                                                        Engine::Vector2 anchor,
-                                                       Engine::Vector2 position);
+                                                       Engine::Vector2 position,
+                                                       const RewardButtonLook& look = {});
 
 // The "Privacy settings" button under the settings panel's rows.
 Quorvale::Ad::OpenGDPRSettings* AddPrivacyButton(SettingsPanel& panel);

@@ -9,6 +9,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/ui/Button.h"
+#include "game/Ad/AdOnScreen.h"
 #include "game/Game/Destruction/Destructible.h"
 #include "game/Game/IDamagable.h"
 #include "game/Game/LevelRun/GameMessage.h"
@@ -189,6 +190,9 @@ void AutoplayBot::Press(const char* button, bool down) {
 
 bool AutoplayBot::PlayAlong() {
     using Quorvale::Game::Tutorial;
+    // An ad covers the screen: a player could press nothing under it.
+    if (Quorvale::Ad::AdOnScreen())
+        return true;
     auto* message = Engine::FindObjectOfType<Quorvale::Game::GameMessage>();
     if (message && message->IsShowing()) {
         readFor_ += Engine::Time::unscaledDeltaTime();

@@ -1,5 +1,6 @@
 #include "content/Levels/GameDataObject.h"
 
+#include "content/Data/CustomizationCatalogue.h"
 #include "content/Data/UpgradeCatalogue.h"
 #include "content/Levels/LevelCatalogue.h"
 #include "engine/core/Engine.h"
@@ -23,7 +24,7 @@ Quorvale::Data::GameData* EnsureGameData() {
             Engine::Log::Error("GameData: " + error + "; no upgrades this run");
             data->upgradeData = std::make_shared<Menu::Upgrades::UpgradeData>();
         }
-        data->customiztionData = std::make_shared<Menu::Customization::CustomizationData>();
+        data->customiztionData = CustomizationCatalogue::NewData();
         data->moneyData = std::make_shared<Data::MoneyData>();
         data->levelData = LevelCatalogue::Shared().levels;
         // Woken after the holder, so the save finds the catalogues it fills.

@@ -1,7 +1,7 @@
 #pragma once
-// The game's data holder as the designers set it up: the upgrade catalogue, an empty
-// customization catalogue (the shop fills it), the money, the level catalogue and the save
-// component, on one object that survives scene loads.
+// The game's data holder as the designers set it up: the upgrade catalogue, the
+// customization catalogue, the money, the level catalogue and the save component, on one
+// object that survives scene loads.
 namespace Quorvale::Data {
 class GameData;
 }

@@ -1,9 +1,13 @@
 #include "content/Levels/LevelRunKit.h"
 
+#include "content/Ad/AdContent.h"
+#include "content/Common/UiSprites.h"
 #include "content/Levels/GameDataObject.h"
 #include "content/Levels/LevelCatalogue.h"
 #include "content/Levels/LevelExtras.h"
 #include "content/Levels/LevelUi.h"
+#include "content/Menu/ShopUi.h"
+#include "content/Menu/UpgradeShop.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/SoundLibrary.h"
 #include "engine/render/Camera.h"
@@ -15,6 +19,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/Ad/AdBreakScreen.h"
+#include "game/Ad/RewardVideoButton.h"
 #include "game/Data/GameData.h"
 #include "game/Data/Levels/SceneLoader.h"
 #include "game/Data/Levels/StartLevelPositions.h"
@@ -27,8 +33,11 @@
 #include "game/Game/Map/DayTimeController.h"
 #include "game/Game/Map/MapController.h"
 #include "game/Game/Map/MapObject.h"
+#include "game/Game/Player/Bazooka.h"
 #include "game/Game/Player/Character.h"
+#include "game/Game/Player/CharacterStats.h"
 #include "game/Localization/LocKey.h"
+#include "game/Menu/Upgrades/PlayerUpgrades.h"
 
 namespace Content::Levels {
 namespace {
@@ -51,6 +60,19 @@ GameObject* Screen(GameObject* canvas, const std::string& name, std::string_view
 
 GameObject* PanelOf(GameObject* screen) {
     return screen->transform()->GetChild(0)->gameObject();
+}
+
+// The upgrades' level-0 values are the pig template's own.
+void AddPlayerUpgrades(Game::Character& pig) {
+    auto* upgrades = pig.gameObject()->AddComponent<Quorvale::Menu::Upgrades::PlayerUpgrades>();
+    if (auto* stats = pig.GetComponent<Game::CharacterStats>()) {
+        upgrades->startSpeed = stats->Speed();
+        upgrades->startLife = stats->MaxHealth();
+        upgrades->startAttackStrength = stats->Damage();
+    }
+    upgrades->startJetpackTime = pig.TimeJetpackEnabled();
+    if (auto* bazooka = pig.GetComponent<Game::Bazooka>())
+        upgrades->startBazookaTime = bazooka->timeBazookaEnabled;
 }
 
 }  // namespace
@@ -135,6 +157,13 @@ LevelRun AddLevelRun(Scene& scene, Game::Character& pig, const LevelRunSetup& se
     GameObject* hubGo = run.hub->gameObject();
     auto* timeController = hubGo->AddComponent<Game::GameTimeController>();
     run.loader = AddLoadingScreen(scene);
+    // The ad break the hub shows before the interstitial at the start of the run (the ad
+    // services come from the menu and run on across scene loads).
+    run.adBreak = AddAdBreakScreen(&scene);
+    run.hub->adBreak = run.adBreak;
+    // The bought upgrades make the pig's starting stats, on top of the pig's own tuning.
+    if (pig.GetComponent<Quorvale::Menu::Upgrades::PlayerUpgrades>() == nullptr)
+        AddPlayerUpgrades(pig);
 
     // Top centre, clear of the money and health (left) and the score and stars (right);
     // under the map and every screen, which cover it.
@@ -143,6 +172,11 @@ LevelRun AddLevelRun(Scene& scene, Game::Character& pig, const LevelRunSetup& se
     // Map: a top-down camera over the district, markers high above the pig and the targets.
     UI::Button* mapButton = Ui::Button(canvas, "MapButton", LocKey("map"), {-36, -320}, {110, 64},
                                        Color(0.1f, 0.12f, 0.2f, 0.7f));
+    // The upgrade shop over the paused game.
+    UI::Button* upgradeButton = Ui::Button(canvas, kLevelUpgradeButtonName, {}, {395, -320},
+                                           {80, 64}, Color(0.1f, 0.12f, 0.2f, 0.7f));
+    ShopUi::Icon("Icon", upgradeButton->transform(), {0.5f, 0.5f}, {0, 0}, {48, 48},
+                 UiSprites::ArrowUp(), Color::White());
     GameObject* mapScreen =
         Ui::Rect("MapScreen", canvas, {0.5f, 0.5f}, {0, 0}, {1280, 720})->gameObject();
     // Side panels frame the map camera's view and keep the controls out of the map.
@@ -238,14 +272,19 @@ LevelRun AddLevelRun(Scene& scene, Game::Character& pig, const LevelRunSetup& se
     Ui::KeyLabel(winPanel, LocKey("experience"), {-120, 30}, {240, 50}, 32);
     auto* xpText = Ui::Label(winPanel, "Xp", {120, 30}, {240, 50}, 40, Ui::kBlue);
     auto* winMenu =
-        Ui::Button(winPanel, "MenuButton", LocKey("menu"), {-215, 150}, {170, 70}, Ui::kBlue);
-    auto* winRestart = Ui::Button(winPanel, "RestartButton", LocKey("restart"), {-30, 150},
+        Ui::Button(winPanel, "MenuButton", LocKey("menu"), {-215, 165}, {170, 70}, Ui::kBlue);
+    auto* winRestart = Ui::Button(winPanel, "RestartButton", LocKey("restart"), {-30, 165},
                                   {170, 70}, Ui::kOrange);
-    auto* winNext = Ui::Button(winPanel, "NextLevelButton", LocKey("nextLevel"), {180, 150},
+    auto* winNext = Ui::Button(winPanel, "NextLevelButton", LocKey("nextLevel"), {180, 165},
                                {230, 70}, Ui::kGreen);
-    UI::Button* doubleReward = Ui::Button(winPanel, "DoubleRewardButton", LocKey("doubleReward"),
-                                          {0, 90}, {300, 50}, Ui::kPink);
-    doubleReward->gameObject()->SetActive(false);  // rewarded videos are not in the game yet
+    // A watched video pays the reward once more.
+    RewardButtonLook doubleLook;
+    doubleLook.name = kDoubleRewardButtonName;
+    doubleLook.key = std::string(LocKey("doubleReward"));
+    doubleLook.size = {320, 52};
+    doubleLook.fontSize = 24;
+    Quorvale::Ad::RewardVideoButton* doubleReward =
+        MakeRewardVideoButton(winPanel->transform(), nullptr, {0.5f, 0.5f}, {0, 86}, doubleLook);
     auto* win = hubGo->AddComponent<Game::GameStateFinish>();
     win->game = run.hub;
     win->winMenu = winScreen;
@@ -257,6 +296,11 @@ LevelRun AddLevelRun(Scene& scene, Game::Character& pig, const LevelRunSetup& se
     win->restartButton = winRestart;
     win->nextLevelButton = winNext;
     win->doubleRewardButton = doubleReward->gameObject();
+    doubleReward->SetReward([w = Ref<Game::GameStateFinish>(win)] {
+        if (w)
+            w->Reward();
+    });
+    run.doubleReward = doubleReward;
     win->sceneLoader = run.loader;
     auto* jingle = hubGo->AddComponent<AudioSource>();
     jingle->clip = SoundLibrary::Get("win");
@@ -300,6 +344,9 @@ LevelRun AddLevelRun(Scene& scene, Game::Character& pig, const LevelRunSetup& se
     pause->game = run.hub;
     pause->message = message;
     run.pause = pause;
+
+    // The upgrade shop, above every screen of the level; it pauses the game while open.
+    run.upgradeShop = AddUpgradeShop(canvas->transform(), upgradeButton, true, timeController);
 
     // Day or night.
     auto* dayTime = hubGo->AddComponent<Game::DayTimeController>();

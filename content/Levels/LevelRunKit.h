@@ -1,7 +1,9 @@
 #pragma once
 // Everything a game scene needs to play a level of the catalogue, as the designers wire it:
-// the level hub, the start messages, the win, lose and pause screens, the map with its
-// camera and markers, the day or night setting, the start points of the levels played in
+// the level hub, the start messages, the win screen (with the rewarded video that doubles the
+// reward), the lose and pause screens, the ad break before the run's interstitial, the
+// upgrade shop over the paused game, the map with its camera and markers, the day or night
+// setting, the start points of the levels played in
 // this scene, the loading screen, and the level-run objects (hub, HUD with the combo counter,
 // floating texts, item spawner; content/LevelRun/LevelRun.h). A district's scene builder adds
 // the gameplay pools (AddGameplayPools) and its scene sound, then calls AddLevelRun once its
@@ -11,6 +13,7 @@
 
 #include "content/LevelRun/LevelRun.h"
 #include "content/Levels/LevelExtras.h"
+#include "content/Menu/UpgradeShop.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/render/Lighting.h"
@@ -21,6 +24,10 @@ class Light;
 class MeshRenderer;
 class RenderSettings;
 }  // namespace Engine::Render
+namespace Quorvale::Ad {
+class AdBreakScreen;
+class RewardVideoButton;
+}  // namespace Quorvale::Ad
 namespace Quorvale::Data::Levels {
 class SceneLoader;
 class StartLevelPositions;
@@ -38,6 +45,10 @@ class Tutorial;
 }  // namespace Quorvale::Game
 
 namespace Content::Levels {
+
+// Buttons of the level's screens that the campaign bot presses by name.
+inline constexpr const char* kLevelUpgradeButtonName = "UpgradeShopButton";
+inline constexpr const char* kDoubleRewardButtonName = "DoubleRewardButton";
 
 struct LevelRunSetup {
     std::string sceneName;  // the levels whose sceneName this is get their start points here
@@ -64,6 +75,9 @@ struct LevelRun {
     Quorvale::Data::Levels::StartLevelPositions* starts = nullptr;  // by catalogue index
     LevelExtrasPlaced extras;  // the current level's rings and targets, when it plays here
     Engine::GameObject* screens = nullptr;  // the canvas of the level's screens
+    Quorvale::Ad::AdBreakScreen* adBreak = nullptr;
+    Quorvale::Ad::RewardVideoButton* doubleReward = nullptr;  // on the win screen
+    Content::UpgradeShop upgradeShop;                         // opened from the HUD, pauses
 };
 
 LevelRun AddLevelRun(Engine::Scene& scene, Quorvale::Game::Character& pig,

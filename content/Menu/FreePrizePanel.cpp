@@ -1,13 +1,16 @@
 #include "content/Menu/FreePrizePanel.h"
 
+#include "content/Ad/AdContent.h"
 #include "content/Common/UiSprites.h"
 #include "content/Menu/ShopUi.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/Ad/RewardVideoButton.h"
 #include "game/Localization/LocKey.h"
 #include "game/Menu/FreePrize/FreePrizeManager.h"
+#include "game/Menu/Rewards/RewardController.h"
 
 namespace Content {
 
@@ -35,7 +38,7 @@ FreePrizePanel AddFreePrize(Engine::Transform* canvas) {
     UI::Image* shade = S::Panel("FreePrize", canvas, {0.5f, 0.5f}, {0, 0}, {1280, 720}, S::kShade);
     shade->GetComponent<UI::RectTransform>()->SetStretch();
     out.panel = shade->gameObject();
-    UI::Image* panel = S::Panel("Panel", shade->transform(), {0.5f, 0.5f}, {0, 0}, {560, 600});
+    UI::Image* panel = S::Panel("Panel", shade->transform(), {0.5f, 0.5f}, {0, 0}, {560, 690});
     Engine::Transform* p = panel->transform();
 
     S::KeyText("Title", p, LocKey("freePrize"), {0.5f, 0}, {0, 56}, {500, 64}, 44);
@@ -57,6 +60,15 @@ FreePrizePanel AddFreePrize(Engine::Transform* canvas) {
                            UI::TextAnchor::MiddleLeft);
     out.claim =
         S::Button("Claim", p, LocKey("claimPrize"), {0.5f, 0}, {0, 530}, {300, 76}, S::kGreen, 32);
+
+    // A watched video pays too, at any time of the hour.
+    RewardButtonLook look;
+    look.name = kMenuRewardButtonName;
+    look.size = {300, 64};
+    look.fontSize = 28;
+    out.reward = MakeRewardVideoButton(p, nullptr, {0.5f, 0}, {0, 624}, look);
+    out.rewardController = out.panel->AddComponent<Quorvale::Rewards::RewardController>();
+    out.rewardController->button = out.reward;
 
     // The prize window over the panel.
     UI::Image* prize = S::Panel("PrizeWindow", p, {0.5f, 0.5f}, {0, 0}, {460, 360}, S::kRow);

@@ -1,6 +1,7 @@
 #pragma once
 // The free prize panel: a gift on a clock face that fills as the hour passes, the time left,
-// the claim button, and the window that shows what was won. Built under a canvas (shown).
+// the claim button, the menu's rewarded-video button ("MenuRewardButton", paid by a
+// RewardController) and the window that shows what was won. Built under a canvas (shown).
 namespace Engine {
 class GameObject;
 class Transform;
@@ -10,11 +11,19 @@ class Image;
 class Text;
 }  // namespace UI
 }  // namespace Engine
+namespace Quorvale::Ad {
+class RewardVideoButton;
+}
 namespace Quorvale::Menu::FreePrize {
 class FreePrizeManager;
 }
+namespace Quorvale::Rewards {
+class RewardController;
+}
 
 namespace Content {
+
+inline constexpr const char* kMenuRewardButtonName = "MenuRewardButton";
 
 struct FreePrizePanel {
     Engine::GameObject* panel = nullptr;
@@ -27,6 +36,8 @@ struct FreePrizePanel {
     Engine::UI::Text* prize = nullptr;
     Engine::UI::Button* prizeOk = nullptr;
     Quorvale::Menu::FreePrize::FreePrizeManager* manager = nullptr;
+    Quorvale::Ad::RewardVideoButton* reward = nullptr;
+    Quorvale::Rewards::RewardController* rewardController = nullptr;
 };
 
 FreePrizePanel AddFreePrize(Engine::Transform* canvas);

@@ -1,5 +1,6 @@
 #include "content/Menu/UpgradeShop.h"
 
+#include "content/Ad/AdContent.h"
 #include "content/Common/UiSprites.h"
 #include "content/ContentRegistry.h"
 #include "content/Menu/ShopUi.h"
@@ -7,6 +8,7 @@
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/Ad/RewardVideoButton.h"
 #include "game/Localization/LocKey.h"
 #include "game/Menu/Upgrades/UpgradeController.h"
 #include "game/Menu/Upgrades/UpgradeElement.h"
@@ -73,7 +75,8 @@ void BuildPip(Engine::GameObject& root) {
 
 }  // namespace
 
-UpgradeShop AddUpgradeShop(Engine::Transform* canvas, UI::Button* openButton, bool pauseGame) {
+UpgradeShop AddUpgradeShop(Engine::Transform* canvas, UI::Button* openButton, bool pauseGame,
+                           Quorvale::Game::GameTimeController* clock) {
     UpgradeShop shop;
     // A shade over the whole screen keeps pointers off what lies behind the panel.
     UI::Image* shade =
@@ -90,6 +93,11 @@ UpgradeShop AddUpgradeShop(Engine::Transform* canvas, UI::Button* openButton, bo
     UI::Image* wallet = S::Panel("Wallet", p, {1, 0}, {-250, 44}, {200, 56}, S::kInk);
     shop.money = S::Price("Money", wallet->transform(), {0.5f, 0.5f}, {0, 0}, 32);
     shop.money->color = S::kCoin;
+    RewardButtonLook look;
+    look.name = kUpgradeRewardButtonName;
+    look.size = {230, 56};
+    look.fontSize = 24;
+    shop.reward = MakeRewardVideoButton(p, nullptr, {0, 0}, {630, 44}, look);
     shop.close = S::Button("Close", p, {}, {1, 0}, {-70, 44}, {64, 64}, S::kPink);
     S::Text("X", shop.close->transform(), {0.5f, 0.5f}, {0, -2}, {64, 64}, 38, Color::White())
         ->SetText("X");
@@ -112,8 +120,10 @@ UpgradeShop AddUpgradeShop(Engine::Transform* canvas, UI::Button* openButton, bo
     controller->openButton = openButton;
     controller->closeButton = shop.close;
     controller->moneyText = shop.money;
+    controller->reward = shop.reward;
     if (pauseGame) {
-        controller->time = keeper->AddComponent<Quorvale::Game::GameTimeController>();
+        controller->time =
+            clock != nullptr ? clock : keeper->AddComponent<Quorvale::Game::GameTimeController>();
     }
     shop.controller = controller;
     shop.panel->SetActive(false);

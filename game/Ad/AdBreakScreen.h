@@ -21,6 +21,11 @@ public:
 
     virtual void Show(std::function<void()> showAd);
     bool Counting() const { return counting_; }
+    // A break counts now, on any screen.
+    static bool AnyCounting() {
+        AdBreakScreen* screen = countingScreen_.get();
+        return screen && screen->counting_;
+    }
 
     void Start() override;
     void OnDisable() override;

@@ -1,6 +1,7 @@
 // The shipped shopping script, played headless through the runner from a save with money:
-// the upgrade, the outfit and the money left are in the save file afterwards, and the pig of
-// the level wears the outfit.
+// menu, shops, back, play, the first level (after its ad break and interstitial). The
+// upgrade, the outfit and the money left are in the save file afterwards, and the pig of the
+// level wears the outfit.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -12,6 +13,7 @@
 #include "app/RunOptions.h"
 #include "app/SaveTool.h"
 #include "content/Content.h"
+#include "content/Levels/LevelCatalogue.h"
 #include "engine/core/Paths.h"
 #include "engine/core/Preferences.h"
 #include "engine/core/Resources.h"
@@ -29,7 +31,7 @@ int SaveTool(std::vector<std::string> args) {
     return App::RunSaveTool(static_cast<int>(argv.size()), argv.data());
 }
 
-TEST(ShopScript, BuysAnUpgradeAndAnOutfitThenPlaysInIt) {
+TEST(ShopScript, BuysAnUpgradeAndAnOutfitInTheMenuThenPlaysInIt) {
     Content::RegisterAll();
     const std::string dir = TestSupport::MakeTempDir("shop-script");
     Engine::Paths::SetDataDirOverride(dir + "/data");
@@ -44,15 +46,15 @@ TEST(ShopScript, BuysAnUpgradeAndAnOutfitThenPlaysInIt) {
        "boughtWeapon": [true, false, false], "boughtHelmet": [true, false, false, false],
        "skinCurrentIndex": 0, "armorCurrentIndex": 0, "weaponCurrentIndex": 0,
        "helmetCurrentIndex": 0},
-      {"type": "Quorvale.Data.Levels.LevelSaveData", "openedLevels": [], "completedLevels": [],
+      {"type": "Quorvale.Data.Levels.LevelSaveData", "openedLevels": [true], "completedLevels": [],
        "collectedWeaponFragments": []},
       {"type": "Quorvale.Data.MoneySaveData", "gold": 1000}])";
     const std::string save = Quorvale::Data::SaveData::FullPath();
     ASSERT_EQ(SaveTool({"--write-save", save, "--from", json}), 0);
 
-    const std::string script = Engine::Resources::Root() + "/Menu/scripts/shop-purchases.txt";
-    std::vector<std::string> args = {"--headless", "--scene",        "shop", "--seconds",
-                                     "9",          "--input-script", script};
+    const std::string script = Engine::Resources::Root() + "/Menu/scripts/menu-shop-purchases.txt";
+    std::vector<std::string> args = {"--headless", "--scene", "menu",           "--ads", "watch",
+                                     "--seconds",  "18",      "--input-script", script};
     std::vector<char*> argv{const_cast<char*>("snoutbreaker")};
     for (auto& a : args)
         argv.push_back(a.data());
@@ -63,7 +65,11 @@ TEST(ShopScript, BuysAnUpgradeAndAnOutfitThenPlaysInIt) {
     EXPECT_EQ(App::RunGame(*options), 0);
     const auto summary =
         nlohmann::json::parse(::testing::internal::GetCapturedStdout(), nullptr, false);
-    EXPECT_EQ(summary.value("activeScene", ""), "shoplevel") << summary.dump();
+    const auto& levels = *Content::Levels::LevelCatalogue::Shared().levels;
+    EXPECT_EQ(summary.value("activeScene", ""), levels[0]->sceneName) << summary.dump();
+    // The run of the level began with the ad break and the interstitial.
+    EXPECT_EQ(summary["ads"]["breaks"], 1) << summary.dump();
+    EXPECT_EQ(summary["ads"]["interstitials"], 1);
     EXPECT_EQ(summary["outfit"], nlohmann::json({"Armor_Band", "Weapon_Hammer", "Helmet_Cap"}))
         << summary.dump();
     EXPECT_EQ(summary.value("meleeZone", ""), "Zone_Hammer");

@@ -8,6 +8,7 @@
 #include "game/Menu/Customization/DressParts.h"
 #include "game/Menu/Customization/WrapIndex.h"
 #include "game/Menu/MenuText.h"
+#include "game/Menu/NavigationElement.h"
 
 namespace Quorvale::Menu::Customization {
 
@@ -32,9 +33,16 @@ void CustomizationDressController::Start() {
     if (auto money = moneyData.lock()) {
         money->MoneyChanged.Subscribe(this, &CustomizationDressController::RedrawItems);
     }
+    if (NavigationElement* screen = customizationElement.get()) {
+        screen->ElementClosed.Subscribe(this, &CustomizationDressController::SaveOnClose);
+        subscribedScreen_ = screen;
+    }
 }
 
 void CustomizationDressController::OnDestroy() {
+    if (NavigationElement* screen = subscribedScreen_.get()) {
+        screen->ElementClosed.Unsubscribe(this, &CustomizationDressController::SaveOnClose);
+    }
     if (auto money = moneyData.lock()) {
         money->MoneyChanged.Unsubscribe(this, &CustomizationDressController::RedrawItems);
     }

@@ -17,6 +17,10 @@ class MoneyData;
 class SaveData;
 }  // namespace Quorvale::Data
 
+namespace Quorvale::Menu {
+class NavigationElement;
+}
+
 namespace Quorvale::Menu::Customization {
 
 class CustomizationDressController : public Engine::Component {
@@ -37,7 +41,8 @@ public:
     // Raised after a purchase.
     Engine::Event<> Bought;
 
-    // Designer-set.
+    // Designer-set. Closing `customizationElement` (the shop's screen) writes the save file.
+    Engine::Ref<NavigationElement> customizationElement;
     Engine::Ref<Engine::Transform> characterTransform;
     Engine::Ref<Engine::UI::Button> rightButtonChangeDress;
     Engine::Ref<Engine::UI::Button> leftButtonChangeDress;
@@ -64,6 +69,7 @@ protected:
     std::shared_ptr<CustomizationData> data;
     std::weak_ptr<Data::MoneyData> moneyData;
     Engine::Ref<Data::SaveData> saveData;
+    Engine::Ref<NavigationElement> subscribedScreen_;
     int currentIndexDress = 0;
 };
 

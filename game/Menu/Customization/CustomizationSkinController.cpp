@@ -7,6 +7,7 @@
 #include "game/Data/SaveData.h"
 #include "game/Menu/Customization/WrapIndex.h"
 #include "game/Menu/MenuText.h"
+#include "game/Menu/NavigationElement.h"
 
 namespace Quorvale::Menu::Customization {
 
@@ -19,6 +20,10 @@ void CustomizationSkinController::Start() {
     data = game->customiztionData;
     moneyData = game->moneyData;
     saveData = game->saveData;
+    if (NavigationElement* screen = customizationElement.get()) {
+        screen->ElementClosed.Subscribe(this, &CustomizationSkinController::SaveOnExit);
+        subscribedScreen_ = screen;
+    }
     if (auto money = moneyData.lock()) {
         money->MoneyChanged.Subscribe(this, &CustomizationSkinController::RedrawItems);
     }
@@ -35,6 +40,9 @@ void CustomizationSkinController::Start() {
 }
 
 void CustomizationSkinController::OnDestroy() {
+    if (NavigationElement* screen = subscribedScreen_.get()) {
+        screen->ElementClosed.Unsubscribe(this, &CustomizationSkinController::SaveOnExit);
+    }
     if (auto money = moneyData.lock()) {
         money->MoneyChanged.Unsubscribe(this, &CustomizationSkinController::RedrawItems);
     }

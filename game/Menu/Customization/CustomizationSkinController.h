@@ -16,6 +16,10 @@ class MoneyData;
 class SaveData;
 }  // namespace Quorvale::Data
 
+namespace Quorvale::Menu {
+class NavigationElement;
+}
+
 namespace Quorvale::Menu::Customization {
 
 class CustomizationSkinController : public Engine::Component {
@@ -37,7 +41,8 @@ public:
     // Raised after a purchase.
     Engine::Event<> Bought;
 
-    // Designer-set.
+    // Designer-set. Closing `customizationElement` (the shop's screen) writes the save file.
+    Engine::Ref<NavigationElement> customizationElement;
     Engine::Ref<Engine::UI::Button> rightButtonChangeSkin;
     Engine::Ref<Engine::UI::Button> leftButtonChangeSkin;
     Engine::Ref<Engine::UI::Button> buySkinButton;
@@ -49,6 +54,7 @@ private:
     std::shared_ptr<CustomizationData> data;
     std::weak_ptr<Data::MoneyData> moneyData;
     Engine::Ref<Data::SaveData> saveData;
+    Engine::Ref<NavigationElement> subscribedScreen_;
     int currentIndexSkin = 0;
 };
 

@@ -31,7 +31,15 @@ void FreePrizeManager::Start() {
             }
         });
     }
+    started_ = true;
     StartCoroutine(StartTimer());
+}
+
+void FreePrizeManager::OnEnable() {
+    if (started_) {
+        pulsing_ = false;  // the pulse starts again with the timer
+        StartCoroutine(StartTimer());
+    }
 }
 
 Engine::Routine FreePrizeManager::StartTimer() {

@@ -32,6 +32,8 @@ public:
     static constexpr int REWARD_TIME_SECONDS = 3600;
 
     void Start() override;
+    // Hiding the panel stops its timer; showing it again starts the timer anew.
+    void OnEnable() override;
 
     // Fills both images with `part` of the hour and shows `textTime`.
     void SetGUI(float part, const std::string& textTime);
@@ -72,6 +74,7 @@ private:
     void SetButtonReady(bool ready);
 
     int lastPrize_ = 0;
+    bool started_ = false;
     bool pulsing_ = false;
 };
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/ui/Tween.h"
+#include "game/Ad/RewardVideoButton.h"
 #include "game/Data/GameData.h"
 #include "game/Data/MoneyData.h"
 #include "game/Data/SaveData.h"
@@ -41,6 +42,7 @@ void UpgradeController::Start() {
         money->MoneyChanged.Subscribe(this, &UpgradeController::ChangeMoneyText);
     }
     ChangeMoneyText();
+    SetRewardVideoPayout();
 }
 
 void UpgradeController::OnDestroy() {
@@ -120,6 +122,21 @@ void UpgradeController::FillContainerWithData() {
         element->upgradeControllerRef = this;
         element->SetupUpgrade(&info);
     }
+    SetRewardVideoPayout();
+}
+
+void UpgradeController::SetRewardVideoPayout() {
+    Ad::RewardVideoButton* button = reward.get();
+    if (button == nullptr || !data) {
+        return;
+    }
+    // The shop pays into the money only; the button writes the save file after paying.
+    const int amount = RewardVideoPayout(*data);
+    button->SetReward([amount] {
+        if (auto money = moneyData.lock()) {
+            money->SetMoney(money->Money() + amount);
+        }
+    });
 }
 
 void UpgradeController::Buy(int price) {

@@ -12,6 +12,9 @@
 #include "game/Game/LevelRun/GameTimeController.h"
 #include "game/Menu/Upgrades/UpgradeData.h"
 
+namespace Quorvale::Ad {
+class RewardVideoButton;
+}
 namespace Quorvale::Data {
 class MoneyData;
 class SaveData;
@@ -52,6 +55,9 @@ public:
     Engine::Ref<Engine::UI::Button> closeButton;
     Engine::Ref<Engine::UI::Text> moneyText;
     Engine::Ref<Game::GameTimeController> time;
+    // The panel's rewarded-video button (optional); it pays RewardVideoPayout, read again at
+    // every fill so a bought score-multiplier level counts at once.
+    Engine::Ref<Ad::RewardVideoButton> reward;
 
     static constexpr float kFlashSeconds = 0.4f;
     static constexpr float kFlashBackSeconds = 0.2f;
@@ -62,6 +68,7 @@ public:
 private:
     void OpenPanel();
     void ClosePanel();
+    void SetRewardVideoPayout();
 
     std::shared_ptr<UpgradeData> data;
     static inline std::weak_ptr<Data::MoneyData> moneyData;
