@@ -15,9 +15,11 @@ struct RunOptions {
     int level = -1;
     unsigned seed = 12345;
     std::string screenshot;
-    std::string inputScript;
-    std::string audioOut;  // record the game's sound to this WAV instead of playing it
-    std::string ads;       // how ads are answered: watch, skip, fail (default: taps)
+    std::string inputScript;  // --input-script or --replay
+    std::string record;       // write the input of this run as an input script
+    bool campaign = false;    // play (with --autoplay) or follow the levels from the menu on
+    std::string audioOut;     // record the game's sound to this WAV instead of playing it
+    std::string ads;          // how ads are answered: watch, skip, fail (default: taps)
     // Web-portal events at real times, e.g. "pause@1,resume@2.5,error@4".
     struct PortalEvent {
         enum class Kind { Pause, Resume, Error } kind;

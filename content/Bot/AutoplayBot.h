@@ -61,6 +61,7 @@ private:
     float distance_ = 0;
     bool jumpDown_ = false;
     float readFor_ = 0;  // real seconds the current message has been up
+    float tapRest_ = 0;  // real seconds before the next tap on a screen button
 };
 
 }  // namespace Content
