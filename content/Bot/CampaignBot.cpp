@@ -42,6 +42,19 @@ bool Loading() {
 }
 }  // namespace
 
+CampaignBot::CampaignBot(bool drive) : drive_(drive) {
+    // Counted as they happen, whoever pressed, so a replay counts the same.
+    Quorvale::Menu::Upgrades::UpgradeController::Upgraded.Subscribe(this, [this] {
+        ++upgradesBought_;
+        spent_ += std::max(0, money_ - Money());
+        money_ = Money();
+    });
+}
+
+CampaignBot::~CampaignBot() {
+    Quorvale::Menu::Upgrades::UpgradeController::Upgraded.UnsubscribeAll(this);
+}
+
 int CampaignBot::NextLevel() const {
     auto* levels = Catalogue();
     for (int i = 0; levels && i < levels->Count(); ++i)
@@ -107,11 +120,6 @@ bool CampaignBot::Shop() {
     auto* shop = Engine::FindObjectOfType<UpgradeController>();
     Engine::GameObject* panel = shop ? shop->upgradeGameobject.get() : nullptr;
     if (panel && panel->activeInHierarchy()) {
-        if (lastShopMoney_ >= 0 && Money() < lastShopMoney_) {
-            ++upgradesBought_;
-            spent_ += lastShopMoney_ - Money();
-        }
-        lastShopMoney_ = Money();
         // The cheapest upgrade the money covers, so the levels spread over all of them.
         Engine::UI::Button* best = nullptr;
         int bestPrice = std::numeric_limits<int>::max();
@@ -129,7 +137,6 @@ bool CampaignBot::Shop() {
             return true;
         }
         shopDone_ = true;
-        lastShopMoney_ = -1;
         if (Bot::Click(shop->closeButton.get()) || Tap("Close", panel) ||
             Tap("BackButton", panel)) {
             wait_ = lookSeconds;
@@ -264,10 +271,12 @@ void CampaignBot::EarlyFrame() {
         // Levels won before this run keep their place in the table.
         auto* levels = Catalogue();
         levels_.resize(static_cast<std::size_t>(levels->Count()));
+        firstLevel_ = NextLevel();
         for (int i = 0; i < levels->Count(); ++i)
             if ((*levels)[i] && (*levels)[i]->completed)
                 levels_[static_cast<std::size_t>(i)].outcome = "won before";
     }
+    money_ = Money();
     wait_ -= Engine::Time::unscaledDeltaTime();
     if (HandleAds())
         return;
@@ -302,6 +311,7 @@ void CampaignBot::Write(nlohmann::json& out) const {
         row["money"] = r.money;
         table.push_back(row);
     }
+    out["first_level"] = firstLevel_;
     out["complete"] = Complete();
     out["stopped"] = finished_ ? stopped_ : "time limit";
     out["levels"] = table;

@@ -29,7 +29,8 @@ public:
     int maxAttempts = 8;                // a level lost this often stops the campaign
     float untimedAttemptSeconds = 300;  // game seconds before an untimed attempt is restarted
 
-    explicit CampaignBot(bool drive) : drive_(drive) {}
+    explicit CampaignBot(bool drive);
+    ~CampaignBot() override;
 
     static constexpr int kOrder = -960;  // after input polling, before the autoplay bot
     int Order() const override { return kOrder; }
@@ -66,6 +67,7 @@ private:
     std::string stopped_;
     std::vector<LevelRecord> levels_;
     Engine::Ref<Quorvale::Game::GameState> hub_;
+    int firstLevel_ = -1;    // the first level not won when the run started
     int level_ = -1;         // catalogue index of the running attempt
     bool ended_ = false;     // the running attempt has its outcome
     bool timedOut_ = false;  // the running attempt is being restarted for taking too long
@@ -78,7 +80,7 @@ private:
     bool menuRewardsTried_ = false;
     int upgradesBought_ = 0;
     int spent_ = 0;
-    int lastShopMoney_ = -1;
+    int money_ = 0;  // at the start of the frame, to price a purchase
 };
 
 }  // namespace Content

@@ -76,6 +76,10 @@ void InputRecorder::EndFrame() {
             // Pressed and let go inside the frame.
             Line("press " + b.name);
             Line("release " + b.name);
+        } else if (held && (input.GetButtonDown(b.name) || input.GetButtonUp(b.name))) {
+            // Let go and pressed again inside the frame: a new press.
+            Line("release " + b.name);
+            Line("press " + b.name);
         }
         was = held;
     }
