@@ -36,7 +36,7 @@ fail() {
 
 # Completed levels in the save as 0/1 flags, e.g. "1 1 1 0 0".
 completed_flags() {
-    "$GAME" --print-save "$SAVE" |
+    "$GAME" --print-save "$SAVE" 2>/dev/null |
         jq -r '.[] | select(.type == "Quorvale.Data.Levels.LevelSaveData") |
                .completedLevels | map(if . then 1 else 0 end) | join(" ")'
 }
@@ -45,7 +45,7 @@ count_of() { local n=0; for f in $1; do n=$((n + f)); done; echo "$n"; }
 is_prefix() { [[ " $1 " != *" 0 "*" 1 "* ]]; }
 
 # The first save comes with the first won level; from then on there always is one.
-"$GAME" --headless --campaign --autoplay --ads watch --seconds 80 >"$WORK/first.json" ||
+"$GAME" --headless --campaign --autoplay --ads watch --seconds 80 >"$WORK/first.json" 2>/dev/null ||
     fail "the first campaign run failed"
 [ -f "$SAVE" ] || fail "no save after the first level"
 flags=$(completed_flags) || fail "the first save does not load"
@@ -76,7 +76,7 @@ for ((k = 1; k <= KILLS; k++)); do
     done
 
     # The next start goes on at the first level not won.
-    summary=$("$GAME" --headless --campaign --frames 2) || fail "kill $k: the next start failed"
+    summary=$("$GAME" --headless --campaign --frames 2 2>/dev/null) || fail "kill $k: the next start failed"
     next=$(jq -r '.campaign.first_level' <<<"$summary")
     total=$(wc -w <<<"$flags")
     expected=$done_now
@@ -87,7 +87,7 @@ for ((k = 1; k <= KILLS; k++)); do
     if [ "$done_now" -eq "$total" ]; then
         echo "kill $k: the campaign is complete; starting over from a new save"
         rm -f "$SAVE"
-        "$GAME" --headless --campaign --autoplay --ads watch --seconds 80 >/dev/null ||
+        "$GAME" --headless --campaign --autoplay --ads watch --seconds 80 >/dev/null 2>&1 ||
             fail "a fresh campaign run failed"
         done_before=$(count_of "$(completed_flags)")
         first_done=0
