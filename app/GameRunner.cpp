@@ -5,8 +5,10 @@
 #include <cmath>
 #include <cstdio>
 #include <nlohmann/json.hpp>
+#include <thread>
 
 #include "app/AudioStartup.h"
+#include "app/CampaignRun.h"
 #include "app/InputUiSetup.h"
 #include "app/RenderApp.h"
 #include "app/RunStats.h"
@@ -27,6 +29,7 @@
 namespace App {
 namespace {
 constexpr float kFixedFrame = 1.0f / 60.0f;
+constexpr auto kFixedStep = std::chrono::microseconds(16667);
 constexpr float kLongestFrame = 0.1f;  // a stall (window drag, debugger) counts as this much
 
 constexpr long kFramesAfterOutcome = 60;  // the end screen pays and saves meanwhile
@@ -40,13 +43,15 @@ long FrameLimit(const RunOptions& o, bool windowed) {
         return std::lround(o.seconds / kFixedFrame);
     if (windowed)
         return -1;
+    if (o.campaign)
+        return kCampaignFrameCap;
     if (o.level >= 0)
         return std::lround(Content::Levels::LevelRunSeconds(o.level) / kFixedFrame);
     return 600;
 }
 
-nlohmann::json Summary(const RunOptions& o, const RunStats& stats,
-                       const Content::AutoplayBot* bot) {
+nlohmann::json Summary(const RunOptions& o, const RunStats& stats, const Content::AutoplayBot* bot,
+                       const CampaignRun& campaign) {
     nlohmann::json out;
     out["scene"] = Engine::SceneManager::GetActiveScene()
                        ? Engine::SceneManager::GetActiveScene()->name()
@@ -60,6 +65,7 @@ nlohmann::json Summary(const RunOptions& o, const RunStats& stats,
                       {"objectsVisited", bot->objectsVisited()},
                       {"roamGoals", bot->roamGoals()}};
     Content::WriteSummaries(out);
+    campaign.Write(out);
     return out;
 }
 // Raises the scripted web-portal events that are due (they come in the order given).
@@ -131,6 +137,7 @@ int RunGame(const RunOptions& o) {
     Content::AutoplayBot* bot = nullptr;
     if (o.autoplay)
         bot = runtime.AddSystem<Content::AutoplayBot>();
+    CampaignRun campaign(runtime, o);
     RunStats stats;
 
     const long limit = FrameLimit(o, windowed);
@@ -148,7 +155,7 @@ int RunGame(const RunOptions& o) {
             if (fullscreenKeys.Pressed(window->Input()))
                 window->SetFullscreen(!window->IsFullscreen());
         }
-        if (runtime.quitRequested() || (window && window->ShouldClose()))
+        if (runtime.quitRequested() || (window && window->ShouldClose()) || campaign.Finished())
             break;
         // Escape leaves scenes that do not take the back key themselves (menus and levels do).
         if (window && window->Input().IsKeyDown(Engine::Render::Key::Escape) &&
@@ -165,11 +172,15 @@ int RunGame(const RunOptions& o) {
             if (endsAt >= 0 && frame >= endsAt)
                 break;
         }
+        // Windowed play follows the wall clock; headless runs are reproducible frame by frame,
+        // and so is a recorded window, which keeps the fixed clock at 60 frames a second.
+        const bool fixedClock = !windowed || !o.record.empty();
+        if (windowed && fixedClock)
+            std::this_thread::sleep_until(last + kFixedStep);
         const auto t0 = std::chrono::steady_clock::now();
-        // Windowed play follows the wall clock; headless runs are reproducible frame by frame.
-        const float dt = windowed ? std::clamp(std::chrono::duration<float>(t0 - last).count(),
-                                               0.0f, kLongestFrame)
-                                  : kFixedFrame;
+        const float dt = fixedClock ? kFixedFrame
+                                    : std::clamp(std::chrono::duration<float>(t0 - last).count(),
+                                                 0.0f, kLongestFrame);
         last = t0;
         DrivePortal(o, portalNext, realSeconds);
         realSeconds += dt;
@@ -194,7 +205,7 @@ int RunGame(const RunOptions& o) {
         std::fprintf(stderr, "snoutbreaker: no screenshot was saved to %s\n", o.screenshot.c_str());
         rc = 1;
     }
-    std::printf("%s\n", Summary(o, stats, bot).dump().c_str());
+    std::printf("%s\n", Summary(o, stats, bot, campaign).dump().c_str());
     return rc;
 }
 

@@ -2,6 +2,7 @@
 
 #include "content/Input/GameBindings.h"
 #include "engine/core/Runtime.h"
+#include "engine/input/InputRecorder.h"
 #include "engine/input/InputSystem.h"
 #include "engine/ui/WindowInput.h"
 
@@ -11,6 +12,9 @@ bool SetUpInputAndUi(Engine::Runtime& runtime, const RunOptions& options) {
     Engine::UI::InstallSystems(runtime);
     runtime.GetSystem<Engine::InputSystem>()->State().SetMap(
         Content::Input::Bindings(Content::Input::PlayerBindingsPath()));
+    if (!options.record.empty() &&
+        !runtime.AddSystem<Engine::InputRecorder>()->Open(options.record))
+        return false;
     if (options.inputScript.empty())
         return true;
     return runtime.GetSystem<Engine::InputSystem>()->LoadScript(options.inputScript);

@@ -13,8 +13,9 @@ namespace App {
 
 // Adds the input, tween and UI systems to the runtime, binds the game's controls (the
 // defaults with the player's <config>/bindings.json over them) and starts the --input-script file
-// when one is given. False when the script cannot be read (logged; the run goes on without
-// scripted input). Call right after creating the runtime, before the first scene loads.
+// when one is given, and starts writing the --record file. False (logged) when either file
+// cannot be opened; the runner then stops. Call right after creating the runtime, before the first
+// scene loads.
 bool SetUpInputAndUi(Engine::Runtime& runtime, const RunOptions& options);
 
 // Windowed runs: poll this window's keyboard, mouse and gamepads every frame and size the

@@ -64,6 +64,7 @@ std::string Usage() {
            "FILE]\n"
            "                    [--camera follow|overview]\n"
            "                    [--audio-out FILE.wav] [--ads watch|skip|fail]\n"
+           "                    [--campaign] [--record FILE] [--replay FILE]\n"
            "                    [--portal pause@S,resume@S,error@S]\n"
            "In a window: F11 or Alt+Enter toggles fullscreen, Escape quits.\n";
 }
@@ -130,9 +131,14 @@ std::optional<RunOptions> ParseArgs(int argc, char** argv, std::string& error) {
                 error = "--camera needs follow or overview, got '" + o.camera + "'";
                 return std::nullopt;
             }
-        } else if (a == "--input-script") {
+        } else if (a == "--input-script" || a == "--replay") {
             if (!value(o.inputScript))
                 return std::nullopt;
+        } else if (a == "--record") {
+            if (!value(o.record))
+                return std::nullopt;
+        } else if (a == "--campaign") {
+            o.campaign = true;
         } else if (a == "--ads") {
             if (!value(o.ads))
                 return std::nullopt;
@@ -154,6 +160,10 @@ std::optional<RunOptions> ParseArgs(int argc, char** argv, std::string& error) {
             error = "unknown flag '" + a + "'";
             return std::nullopt;
         }
+    }
+    if (o.campaign && (o.level >= 0 || o.scene != "menu")) {
+        error = "--campaign starts at the menu; it takes no --scene or --level";
+        return std::nullopt;
     }
     return o;
 }

@@ -15,7 +15,9 @@ struct RunOptions {
     int level = -1;
     unsigned seed = 12345;
     std::string screenshot;
-    std::string inputScript;
+    std::string inputScript;        // --input-script or --replay
+    std::string record;             // write the input of this run as an input script
+    bool campaign = false;          // play (with --autoplay) or follow the levels from the menu on
     std::string camera = "follow";  // "follow" or "overview"
     std::string audioOut;           // record the game's sound to this WAV instead of playing it
     std::string ads;                // how ads are answered: watch, skip, fail (default: taps)

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "content/Bot/BotFlight.h"
+#include "content/Bot/UiClick.h"
 #include "engine/input/InputSystem.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
@@ -196,9 +197,10 @@ bool AutoplayBot::PlayAlong() {
     auto* message = Engine::FindObjectOfType<Quorvale::Game::GameMessage>();
     if (message && message->IsShowing()) {
         readFor_ += Engine::Time::unscaledDeltaTime();
-        if (readFor_ >= kReadSeconds && message->closeButton) {
+        if (readFor_ >= kReadSeconds) {
             readFor_ = 0;
-            message->closeButton->onClick.Raise();
+            if (!Bot::Click(message->closeButton.get()))
+                Bot::Click(message->closeButton2.get());
         }
         return true;
     }
@@ -222,8 +224,8 @@ bool AutoplayBot::PlayAlong() {
             }
             break;
         case Tutorial::Waiting::NextStep:
-            if (tutorial->nextStepButton && tutorial->nextStepButton->gameObject()->activeSelf())
-                tutorial->nextStepButton->onClick.Raise();
+            if (tapRest_ <= 0 && Bot::Click(tutorial->nextStepButton.get()))
+                tapRest_ = kTapSeconds;  // the tap lands next frame: one, then a look
             break;
         default:
             break;
@@ -261,6 +263,7 @@ void AutoplayBot::EarlyFrame() {
     } else if (attackRest_ > 0) {
         attackRest_ -= dt;
     }
+    tapRest_ -= Engine::Time::unscaledDeltaTime();
     if (jumpDown_) {
         Press(kJump, false);
         jumpDown_ = false;
@@ -339,8 +342,16 @@ void AutoplayBot::EarlyFrame() {
     Quorvale::Game::Bazooka* bazooka = pig->bazooka.get();
     if (bazooka && bazooka->bazookaState && !bazooka->bazookaBlock && goal.strike && !goal.object &&
         facing && dist < bazookaRange) {
-        bazooka->Fire();
-        ++rockets_;
+        // Through its on-screen button, as a player fires it.
+        if (Engine::UI::Button* button = bazooka->bazookaButton.get()) {
+            if (tapRest_ <= 0 && Bot::Click(button)) {
+                tapRest_ = kTapSeconds;
+                ++rockets_;
+            }
+        } else {
+            bazooka->Fire();
+            ++rockets_;
+        }
     }
     const bool carInFront =
         move.kind != StreetTactics::Move::Kind::Drive && street.CarInFront(*pig);

@@ -96,6 +96,7 @@ private:
     float climbFor_ = 0;
     Engine::Vector3 home_{0};
     float retreating_ = 0;
+    float tapRest_ = 0;  // real seconds before the next tap on a screen button
 };
 
 }  // namespace Content
