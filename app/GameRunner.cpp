@@ -94,7 +94,6 @@ int RunGame(const RunOptions& o) {
         std::fprintf(stderr, "snoutbreaker: no scene named '%s'\n", o.scene.c_str());
         return 2;
     }
-    Engine::Random::InitState(o.seed);
     Quorvale::Ad::AdStats::Reset();
     if (auto script = Quorvale::Ad::ParseAdScript(o.ads))
         Quorvale::Ad::SetAdScript(*script);
@@ -132,6 +131,9 @@ int RunGame(const RunOptions& o) {
         Content::CameraModeFromName(o.camera).value_or(Content::CameraMode::Follow));
     // The player's quality and sound choices hold from the first frame on.
     Quorvale::Menu::Settings::ApplyStoredSettings();
+    // Seeded last: what the set-up above draws (sounds synthesized on a first run only, for
+    // one) must not shift the game's draws, so the same seed plays the same game every time.
+    Engine::Random::InitState(o.seed);
     Engine::SceneManager::LoadScene(scene);
     runtime.Tick(0.0f);  // activates the scene
     Content::AutoplayBot* bot = nullptr;

@@ -1,6 +1,7 @@
 // The --campaign run: the bot goes from the menu through the level screens, the same seed and
 // input give the same summary, and a recording of the input replays to it.
 #include <gtest/gtest.h>
+#include "engine/core/Preferences.h"
 
 #include <filesystem>
 #include <fstream>
@@ -13,6 +14,7 @@
 #include "app/RunOptions.h"
 #include "content/Content.h"
 #include "engine/core/Paths.h"
+#include "engine/core/Preferences.h"
 #include "game/Data/SaveData.h"
 
 namespace {
@@ -28,6 +30,8 @@ protected:
     // Runs the game from a fresh save (none) with these flags; returns the summary line.
     nlohmann::json Run(std::vector<std::string> args) {
         std::filesystem::remove(Quorvale::Data::SaveData::FullPath());
+        // A first start: no consent or other choices remembered from the run before.
+        Engine::Preferences::DeleteAll();
         args.insert(args.begin(), "snoutbreaker");
         std::vector<char*> argv;
         for (auto& a : args)
@@ -42,10 +46,13 @@ protected:
         return nlohmann::json::parse(::testing::internal::GetCapturedStdout(), nullptr, false);
     }
 
-    // What must repeat exactly: everything but the wall-clock frame times.
+    // What must repeat exactly: everything but the wall-clock times.
     static std::string Reproducible(nlohmann::json s) {
         s.erase("ms_per_frame_median");
         s.erase("ms_per_frame_worst");
+        s.erase("ms_per_frame_worst_after_first");
+        if (s.contains("district") && s["district"].contains("navigation"))
+            s["district"]["navigation"].erase("ms");  // how long the mesh took to load
         return s.dump();
     }
 
@@ -54,7 +61,7 @@ protected:
 
 // A slice long enough for the tutorial, the way back to the menu and the next level's start.
 const std::vector<std::string> kSlice = {"--headless", "--campaign", "--ads",
-                                         "watch",      "--seconds",  "75"};
+                                         "watch",      "--seconds",  "100"};
 
 std::vector<std::string> With(std::vector<std::string> args, std::vector<std::string> more) {
     args.insert(args.end(), more.begin(), more.end());
