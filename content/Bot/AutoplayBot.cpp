@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "content/Bot/BotFlight.h"
+#include "content/Bot/BotObjective.h"
 #include "content/Bot/UiClick.h"
 #include "engine/input/InputSystem.h"
 #include "engine/physics/Collider.h"
@@ -15,6 +16,7 @@
 #include "game/Game/IDamagable.h"
 #include "game/Game/LevelRun/GameMessage.h"
 #include "game/Game/LevelRun/Tutorial.h"
+#include "game/Game/Pickups/CoinItem.h"
 #include "game/Game/Pickups/InterractibleItem.h"
 #include "game/Game/Player/Bazooka.h"
 #include "game/Game/Player/Character.h"
@@ -60,6 +62,7 @@ float HalfFootprint(Engine::GameObject& go) {
 }  // namespace
 
 Quorvale::Game::IDamagable* AutoplayBot::PickTarget(const Engine::Vector3& from) const {
+    const BotObjective objective = BotObjective::Current();
     Quorvale::Game::IDamagable* best = nullptr;
     float bestDist = std::numeric_limits<float>::max();
     for (auto* d : Engine::FindObjectsOfType<Quorvale::Game::IDamagable>()) {
@@ -68,6 +71,10 @@ Quorvale::Game::IDamagable* AutoplayBot::PickTarget(const Engine::Vector3& from)
         // Never the pig itself or anything it carries.
         auto* c = dynamic_cast<Engine::Component*>(d);
         if (c && c->transform()->IsChildOf(pig_->transform()))
+            continue;
+        // Only what the level counts; the rest it leaves alone (the street tactics still
+        // answer whoever attacks).
+        if (c && !objective.Counts(*c->gameObject()))
             continue;
         const float dist = Engine::SqrMagnitude(d->Position() - from);
         if (dist < bestDist) {
@@ -109,6 +116,36 @@ Engine::GameObject* AutoplayBot::PickObject(const Engine::Vector3& from) {
 
 AutoplayBot::Goal AutoplayBot::ChooseGoal(const Engine::Vector3& pos, float dt) {
     Goal g;
+    // A coin level: the nearest coin first, wherever it lies.
+    if (BotObjective::Current().focus == BotObjective::Focus::Coins) {
+        Engine::GameObject* coin = nullptr;
+        float best = std::numeric_limits<float>::max();
+        for (auto* c : Engine::FindObjectsOfType<Quorvale::Game::CoinItem>()) {
+            if (!c->gameObject()->activeInHierarchy() || c->Used() ||
+                visited_.count(c->gameObject()->GetInstanceID()))
+                continue;
+            const float d = Engine::SqrMagnitude(c->transform()->position() - pos);
+            if (d < best) {
+                best = d;
+                coin = c->gameObject();
+            }
+        }
+        if (coin) {
+            if (coin != current_.get()) {
+                current_ = coin;
+                onGoalFor_ = 0;
+                nav_.Clear();
+            } else if (onGoalFor_ > giveUpSeconds * 2) {
+                visited_.insert(coin->GetInstanceID());  // out of reach: never again
+                current_ = nullptr;
+            }
+            g.object = coin;
+            g.position = coin->transform()->position();
+            g.reach = 0.3f + HalfFootprint(*coin);
+            g.valid = true;
+            return g;
+        }
+    }
     targetCooldown_ -= dt;
     if (targetCooldown_ <= 0 || (target_ && target_->IsDead())) {
         targetCooldown_ = kTargetEvery;
