@@ -17,6 +17,7 @@
 #include "game/Game/LevelRun/GameMessage.h"
 #include "game/Game/LevelRun/Tutorial.h"
 #include "game/Game/Pickups/CoinItem.h"
+#include "game/Game/Pickups/HealthPackItem.h"
 #include "game/Game/Pickups/InterractibleItem.h"
 #include "game/Game/Player/Bazooka.h"
 #include "game/Game/Player/Character.h"
@@ -29,6 +30,7 @@ constexpr float kTapSeconds = 0.1f;
 constexpr float kReadSeconds = 0.5f;
 constexpr float kPickEvery = 0.5f;     // seconds between looks for a new object to visit
 constexpr float kTargetEvery = 0.25f;  // seconds between looks for a nearer living target
+constexpr float kRunAhead = 6.0f;      // metres ahead of the pig a heading to run along is set
 
 // Signed angle in degrees from a to b around +Y on the ground plane.
 float SignedYaw(const Engine::Vector3& a, const Engine::Vector3& b) {
@@ -116,6 +118,27 @@ Engine::GameObject* AutoplayBot::PickObject(const Engine::Vector3& from) {
 
 AutoplayBot::Goal AutoplayBot::ChooseGoal(const Engine::Vector3& pos, float dt) {
     Goal g;
+    // Hurt: a health pack in sight comes before anything else.
+    if (pig_ && StreetTactics::HealthShare(*pig_) < healBelow) {
+        Engine::GameObject* pack = nullptr;
+        float best = healRadius * healRadius;
+        for (auto* h : Engine::FindObjectsOfType<Quorvale::Game::HealthPackItem>()) {
+            if (!h->gameObject()->activeInHierarchy() || h->Used())
+                continue;
+            const float d = Engine::SqrMagnitude(h->transform()->position() - pos);
+            if (d < best) {
+                best = d;
+                pack = h->gameObject();
+            }
+        }
+        if (pack) {
+            g.object = pack;
+            g.position = pack->transform()->position();
+            g.reach = 0.3f + HalfFootprint(*pack);
+            g.valid = true;
+            return g;
+        }
+    }
     // A coin level: the nearest coin first, wherever it lies.
     if (BotObjective::Current().focus == BotObjective::Focus::Coins) {
         Engine::GameObject* coin = nullptr;
@@ -343,6 +366,15 @@ void AutoplayBot::EarlyFrame() {
         goal.position = move.to;
         goal.strike = move.kind == StreetTactics::Move::Kind::Strike;
         goal.reach = attackRange + move.reach;  // the tactics give the target's extent
+        if (!goal.strike) {
+            // Running off: a step the tactics point at is a heading, so keep driving along it.
+            Engine::Vector3 along = move.to - pos;
+            along.y = 0;
+            const float length = Flat(along);
+            if (length > 1e-3f && length < kRunAhead)
+                goal.position = pos + along * (kRunAhead / length);
+            goal.reach = 0.5f;
+        }
         goal.valid = true;
     }
     if (!goal.valid) {

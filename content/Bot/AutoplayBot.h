@@ -35,6 +35,8 @@ public:
     float giveUpSeconds = 8.0f;  // on one goal
     float roamRadius = 45.0f;
     float bazookaRange = 14.0f;
+    float healBelow = 0.9f;    // share of health under which it goes for a health pack
+    float healRadius = 60.0f;  // metres it goes for one
 
     static constexpr int kOrder = -950;  // after input polling (-1000), before UI routing (-900)
     int Order() const override { return kOrder; }

@@ -10,7 +10,7 @@ set -euo pipefail
 GAME=$1
 shift
 KILLS=20
-LONGEST=2.0  # real seconds a run may live before its kill
+LONGEST=""  # real seconds a run may live before its kill (default: as long as the first run)
 SEED=1
 while [ $# -gt 0 ]; do
     case $1 in
@@ -45,8 +45,12 @@ count_of() { local n=0; for f in $1; do n=$((n + f)); done; echo "$n"; }
 is_prefix() { [[ " $1 " != *" 0 "*" 1 "* ]]; }
 
 # The first save comes with the first won level; from then on there always is one.
+started=$(date +%s.%N)
 "$GAME" --headless --campaign --autoplay --ads watch --seconds 80 >"$WORK/first.json" 2>/dev/null ||
     fail "the first campaign run failed"
+# A run may live as long as that first one took (80 game seconds, a level or two), so kills
+# fall anywhere in a level's load, play and save whatever the build's speed.
+[ -n "$LONGEST" ] || LONGEST=$(awk -v a="$started" -v b="$(date +%s.%N)" 'BEGIN { d = b - a; if (d < 2) d = 2; printf "%.3f", d }')
 [ -f "$SAVE" ] || fail "no save after the first level"
 flags=$(completed_flags) || fail "the first save does not load"
 done_before=$(count_of "$flags")
