@@ -21,7 +21,7 @@ endfunction()
 # the headers of engine/<module> except the private ones are linked one by one into a public
 # include folder; the module's own sources see its whole folder through a private one. New
 # headers are public unless listed here; the list is read again when headers are added or
-# removed. The module's own sources also get the engine's stricter warnings.
+# removed. The module's own sources also get the stricter warnings.
 function(snout_engine_module module)
   cmake_parse_arguments(ARG "" "" "PRIVATE_HEADERS" ${ARGN})
   set(target engine_${module})
@@ -48,7 +48,7 @@ function(snout_engine_module module)
   # The private folder comes first, so the module's own sources always reach its headers
   # through one path.
   target_include_directories(${target} PRIVATE ${private_dir} PUBLIC ${public_dir})
-  target_link_libraries(${target} PRIVATE snout_engine_flags)
+  target_link_libraries(${target} PRIVATE snout_strict_flags)
 endfunction()
 
 # snout_tree_headers(<target> <visibility> <folder>...): "<folder>/..." includes resolve into

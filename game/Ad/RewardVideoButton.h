@@ -12,9 +12,7 @@ namespace Quorvale::Ad {
 
 class RewardVideoButton : public Engine::Component {
 public:
-    void SetReward(std::function<void()> RewardAction) {
-        this->RewardAction = std::move(RewardAction);
-    }
+    void SetReward(std::function<void()> action) { RewardAction = std::move(action); }
 
     // This button asked for the video now playing.
     bool activated() const { return pendingRequester_.get() == this; }

@@ -5,10 +5,10 @@
 
 namespace Quorvale::Data::Levels {
 
-void LevelTutorial::Listen(Game::GameState* state) {
-    if (!state)
+void LevelTutorial::Listen(Game::GameState* gameState) {
+    if (!gameState)
         return;
-    state->StartTutorial();
+    gameState->StartTutorial();
 }
 
 std::string LevelTutorial::GetLevelInfo() {

@@ -7,7 +7,7 @@ namespace Quorvale::Data::Levels {
 class LevelTutorial : public Level {
 public:
     bool RefreshGameInfo() const override { return false; }
-    void Listen(Game::GameState* state) override;
+    void Listen(Game::GameState* gameState) override;
     void Unlisten() override {}
     std::string GetLevelInfo() override;
 
