@@ -46,15 +46,16 @@ void Yard(Scene& s) {
     Building(s, {0, 3, 24}, {10, 6, 2});
     using Destruction::BreakKind;
     for (int i = 0; i < 4; ++i)
-        Destruction::MakeDestructible(
-            *Crate(s, "Crate" + std::to_string(i), {-4.0f + 2.5f * i, 0.5f, 16}), BreakKind::Wood);
+        Destruction::MakeDestructible(*Crate(s, "Crate" + std::to_string(i),
+                                             {-4.0f + 2.5f * static_cast<float>(i), 0.5f, 16}),
+                                      BreakKind::Wood);
     for (int i = 0; i < 4; ++i)
-        Destruction::MakeDestructible(
-            *Barrel(s, "Barrel" + std::to_string(i), {16, 0.55f, 4.0f + 2.2f * i}),
-            BreakKind::Metal);
+        Destruction::MakeDestructible(*Barrel(s, "Barrel" + std::to_string(i),
+                                              {16, 0.55f, 4.0f + 2.2f * static_cast<float>(i)}),
+                                      BreakKind::Metal);
     for (int i = 0; i < 5; ++i)
         Destruction::MakeDestructible(
-            *Cone(s, "Cone" + std::to_string(i), {-16, 0.4f, -4.0f + 2.0f * i}),
+            *Cone(s, "Cone" + std::to_string(i), {-16, 0.4f, -4.0f + 2.0f * static_cast<float>(i)}),
             BreakKind::Plastic);
     int n = 0;
     for (const Vector3& at : kDummies)

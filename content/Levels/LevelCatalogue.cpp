@@ -134,7 +134,7 @@ bool ReadStart(Reader& r, StartPoint& start) {
     if (!s.is_object() || !s.contains("position") || !s["position"].is_array() ||
         s["position"].size() != 3)
         return r.Fail("\"start\" needs a \"position\" of three numbers");
-    for (int i = 0; i < 3; ++i) {
+    for (std::size_t i = 0; i < 3; ++i) {
         if (!s["position"][i].is_number())
             return r.Fail("\"start\" position must be numbers");
     }
