@@ -33,8 +33,9 @@ NavMeshInput City() {
         for (int x = 0; x < kBlocks && buildings < 1999; ++x, ++buildings) {
             const Vector3 size(Random::Range(5.0f, 8.0f), Random::Range(4.0f, 20.0f),
                                Random::Range(5.0f, 8.0f));
-            in.AddBox({(x + 0.5f) * kBlock, size.y * 0.5f, (z + 0.5f) * kBlock}, size,
-                      NavArea::Obstacle);
+            in.AddBox({(static_cast<float>(x) + 0.5f) * kBlock, size.y * 0.5f,
+                       (static_cast<float>(z) + 0.5f) * kBlock},
+                      size, NavArea::Obstacle);
         }
     return in;
 }
@@ -159,15 +160,16 @@ void BM_Crowd100Agents_Step(benchmark::State& state) {
     Random::InitState(11);
     auto corner = [] {
         // Street crossings lie on the block borders.
-        return Vector3(Random::Range(1, kBlocks) * kBlock, 0,
-                       Random::Range(1, kBlockRows) * kBlock);
+        return Vector3(static_cast<float>(Random::Range(1, kBlocks)) * kBlock, 0,
+                       static_cast<float>(Random::Range(1, kBlockRows)) * kBlock);
     };
     std::vector<NavMeshAgent*> agents;
     for (int i = 0; i < 100; ++i) {
         // Spread over the middle of the city, within a few blocks of each other.
         GameObject* go = GameObject::Create("agent" + std::to_string(i));
         const int column = i % 10, row = i / 10;
-        go->transform()->SetPosition(Vector3((15 + column) * kBlock, 0, (20 + row) * kBlock));
+        go->transform()->SetPosition(Vector3(static_cast<float>(15 + column) * kBlock, 0,
+                                             static_cast<float>(20 + row) * kBlock));
         agents.push_back(go->AddComponent<NavMeshAgent>());
     }
     world->Step(0.0f);

@@ -47,7 +47,8 @@ struct City {
         // Each block: a building of two boxes and a row of props along its kerb.
         for (int bx = 0; bx < kBlocks && staticColliders < 2000; ++bx)
             for (int bz = 0; bz < kBlocks && staticColliders < 2000; ++bz) {
-                const Vector3 c((bx + 0.5f) * kBlockPitch, 0, (bz + 0.5f) * kBlockPitch);
+                const Vector3 c((static_cast<float>(bx) + 0.5f) * kBlockPitch, 0,
+                                (static_cast<float>(bz) + 0.5f) * kBlockPitch);
                 const float w = kBlockPitch - kStreet;
                 const float h = Random::Range(6.0f, 30.0f);
                 AddStatic("Building", kBuildingLayer, c + Vector3(0, h * 0.5f, 0), {w, h, w}, 0);
@@ -59,7 +60,8 @@ struct City {
             }
         for (int bx = 0; bx <= kBlocks; ++bx)
             for (int bz = 0; bz < kBlocks; ++bz)
-                streetPoints.emplace_back(bx * kBlockPitch, 0, (bz + 0.5f) * kBlockPitch);
+                streetPoints.emplace_back(static_cast<float>(bx) * kBlockPitch, 0,
+                                          (static_cast<float>(bz) + 0.5f) * kBlockPitch);
         if (withBodies)
             for (int i = 0; i < 300; ++i) {
                 const Vector3 p =

@@ -43,7 +43,8 @@ struct RawCity {
         AddStatic({extent * 0.5f, -0.5f, extent * 0.5f}, {extent + 40, 1, extent + 40}, 0);
         for (int bx = 0; bx < kBlocks && staticCount < 2000; ++bx)
             for (int bz = 0; bz < kBlocks && staticCount < 2000; ++bz) {
-                const btVector3 c((bx + 0.5f) * kBlockPitch, 0, (bz + 0.5f) * kBlockPitch);
+                const btVector3 c((static_cast<float>(bx) + 0.5f) * kBlockPitch, 0,
+                                  (static_cast<float>(bz) + 0.5f) * kBlockPitch);
                 const float w = kBlockPitch - kStreet;
                 const float h = Random::Range(6.0f, 30.0f);
                 AddStatic(c + btVector3(0, h * 0.5f, 0), {w, h, w}, 0);
@@ -55,7 +56,8 @@ struct RawCity {
             }
         for (int bx = 0; bx <= kBlocks; ++bx)
             for (int bz = 0; bz < kBlocks; ++bz)
-                streetPoints.emplace_back(bx * kBlockPitch, 0, (bz + 0.5f) * kBlockPitch);
+                streetPoints.emplace_back(static_cast<float>(bx) * kBlockPitch, 0,
+                                          (static_cast<float>(bz) + 0.5f) * kBlockPitch);
         if (!withBodies)
             return;
         for (int i = 0; i < 300; ++i) {

@@ -54,7 +54,7 @@ GLuint Build(bool gles, const char* vs, const char* fs) {
 std::vector<std::uint8_t> StreetPicture() {
     std::vector<std::uint8_t> px(static_cast<std::size_t>(kW) * kH * 4);
     auto put = [&](int x, int y, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
-        std::uint8_t* p = &px[(static_cast<std::size_t>(y) * kW + x) * 4];
+        std::uint8_t* p = &px[static_cast<std::size_t>(y * kW + x) * 4];
         p[0] = r;
         p[1] = g;
         p[2] = b;

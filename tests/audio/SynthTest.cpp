@@ -28,8 +28,9 @@ SynthPreset One(SynthLayer l, int rate = 8000) {
 // Sign changes from negative to positive in [from, to) seconds.
 int Rising(const AudioClip& c, float from, float to) {
     const auto& d = c.data();
-    const auto a = static_cast<std::size_t>(from * c.frequency());
-    const auto b = std::min(d.size(), static_cast<std::size_t>(to * c.frequency()));
+    const auto a = static_cast<std::size_t>(from * static_cast<float>(c.frequency()));
+    const auto b =
+        std::min(d.size(), static_cast<std::size_t>(to * static_cast<float>(c.frequency())));
     int n = 0;
     for (std::size_t i = a + 1; i < b; ++i)
         if (d[i - 1] < 0 && d[i] >= 0)

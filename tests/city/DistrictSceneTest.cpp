@@ -201,9 +201,10 @@ TEST_P(DistrictScene, TheSceneIsWiredForALevelRun) {
     ASSERT_NE(hub, nullptr);
     EXPECT_EQ(hub->player.get(), FindObjectOfType<Quorvale::Game::Character>());
     EXPECT_NE(Quorvale::Sound::SoundController::Instance(), nullptr);
-    auto* data = Quorvale::Data::GameData::Instance();
-    ASSERT_NE(data, nullptr);
-    EXPECT_TRUE(data->moneyData && data->upgradeData && data->levelData && data->saveData);
+    auto* gameData = Quorvale::Data::GameData::Instance();
+    ASSERT_NE(gameData, nullptr);
+    EXPECT_TRUE(gameData->moneyData && gameData->upgradeData && gameData->levelData &&
+                gameData->saveData);
     EXPECT_NE(GameObject::Find("Main Camera"), nullptr);
     EXPECT_NE(GameObject::Find("Sun"), nullptr);
     EXPECT_NE(hub->hud.get(), nullptr);

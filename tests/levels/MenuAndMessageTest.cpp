@@ -48,7 +48,7 @@ TEST_F(MenuAndMessageTest, OnlyOpenedLevelsCanBeStartedAndSpareButtonsFade) {
         }
     }
     Tick();
-    for (int i = 0; i < 12; ++i) {
+    for (std::size_t i = 0; i < 12; ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(buttons[i]->interactable(), i == 0 || i == 4);
         const float alpha = i < 10 ? 1.0f : 0.5f;

@@ -156,7 +156,7 @@ TEST(LanguageTablesTest, TranslationsAreNotCopiesOfEnglish) {
         const Table table = LoadTable(language);
         size_t same = 0;
         for (const auto& [key, text] : table.entries) {
-            same += english.count(key) && english[key] == text ? 1 : 0;
+            same += english.count(key) && english[key] == text ? 1u : 0u;
         }
         // Short loan words ("OK", "XP", "Menu") may match; a copied table does not pass.
         EXPECT_LT(same * 10, table.entries.size()) << same << " texts equal the English ones";

@@ -100,7 +100,7 @@ INSTANTIATE_TEST_SUITE_P(
                             in.AddSolid({{0, 0, 0}, {kNaN, 1, 0}, {1, 1, 1}});
                         },
                         0, 0, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(BuildTest, NothingWalkableGivesAnEmptyMeshThatPlacesNoAgent) {
     NavMeshInput in;

@@ -193,7 +193,7 @@ INSTANTIATE_TEST_SUITE_P(
                           bad.tiles.front().resize(bad.tiles.front().size() - 8);
                           return NavMeshCache::Serialize(key, bad);
                       }}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(CacheTest, SerializeRoundTripsExactly) {
     const NavMeshData d = Rebuilt(FloorWithWall());

@@ -154,7 +154,9 @@ TEST_F(GeometryTest, StaticTrianglesCoverStaticSolidCollidersOnTheMask) {
     Vector3 mn(1e9f), mx(-1e9f);
     int upFacingOnTop = 0;
     for (std::size_t t = 0; t < idx.size(); t += 3) {
-        const Vector3 a = v[idx[t]], b = v[idx[t + 1]], c = v[idx[t + 2]];
+        const Vector3 a = v[static_cast<std::size_t>(idx[t])],
+                      b = v[static_cast<std::size_t>(idx[t + 1])],
+                      c = v[static_cast<std::size_t>(idx[t + 2])];
         const Vector3 n = glm::normalize(glm::cross(b - a, c - a));
         // Floor box triangles: every corner is within the rotated box.
         if (a.x > 6.9f) {

@@ -119,8 +119,8 @@ TEST_F(TriggerTest, KinematicAndChildTriggersReportAgainstStaticColliders) {
     // A trigger on a child of a kinematic body (a melee zone) touching a static wall.
     Box("Wall", {3, 0, 0}, {1, 4, 4});
     GameObject* unit = GameObject::Create("Unit");
-    Rigidbody* rb = Body(unit);
-    rb->SetIsKinematic(true);
+    Rigidbody* unitBody = Body(unit);
+    unitBody->SetIsKinematic(true);
     GameObject* zoneObj = Box("Zone", {0, 0, 0}, {1, 1, 1});
     zoneObj->transform()->SetParent(unit->transform(), false);
     zoneObj->transform()->SetLocalPosition({1, 0, 0});

@@ -57,7 +57,7 @@ TEST_F(ArenaRun, TourSummaryShowsTheStrikeTheDriveAndTheJump) {
     EXPECT_EQ(dummies[0]["name"], "Dummy0");
     EXPECT_FLOAT_EQ(dummies[0]["health"].get<float>(), 30 - damage);
     EXPECT_EQ(dummies[0]["hits"], 1);
-    for (int i : {1, 2}) {
+    for (std::size_t i = 1; i < 3; ++i) {
         EXPECT_FLOAT_EQ(dummies[i]["health"].get<float>(), 30) << i;
         EXPECT_EQ(dummies[i]["hits"], 0) << i;
     }

@@ -148,16 +148,16 @@ TEST_F(BazookaTest, TaggedPropGetsAHeavyBodyIsThrownAndLosesItAfterThreeSeconds)
     BazookaBullet* rocket = Rocket({-20, 0.5f, 0});
     rocket->Fire(Vec3::up * 0.0f);  // keeps it in flight (6 s) without moving
     rocket->OnTriggerEnter(*ground->GetComponent<BoxCollider>());
-    auto* body = prop->GetComponent<Rigidbody>();
-    ASSERT_NE(body, nullptr);
-    EXPECT_FLOAT_EQ(body->mass(), 50);
+    auto* propBody = prop->GetComponent<Rigidbody>();
+    ASSERT_NE(propBody, nullptr);
+    EXPECT_FLOAT_EQ(propBody->mass(), 50);
     Step();
-    EXPECT_GT(body->velocity().y, 1.0f);  // away from the blast and upwards
-    EXPECT_GT(body->velocity().z, 0.5f);
+    EXPECT_GT(propBody->velocity().y, 1.0f);  // away from the blast and upwards
+    EXPECT_GT(propBody->velocity().z, 0.5f);
     // Tagged both ways: thrown with the prop force (300), not the building force (800).
     auto* other = both->GetComponent<Rigidbody>();
     ASSERT_NE(other, nullptr);
-    EXPECT_NEAR(Magnitude(other->velocity()), Magnitude(body->velocity()), 0.5f);
+    EXPECT_NEAR(Magnitude(other->velocity()), Magnitude(propBody->velocity()), 0.5f);
     Step(155);  // 3.1 s
     EXPECT_EQ(prop->GetComponent<Rigidbody>(), nullptr);
 }

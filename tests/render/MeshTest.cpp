@@ -29,7 +29,7 @@ bool NormalsMatchWinding(const Mesh& m) {
     for (std::size_t i = 0; i + 2 < vs.size(); i += 3) {
         const Vector3 n = Normalized(
             glm::cross(vs[i + 1].position - vs[i].position, vs[i + 2].position - vs[i].position));
-        for (int k = 0; k < 3; ++k) {
+        for (std::size_t k = 0; k < 3; ++k) {
             if (std::fabs(glm::length(vs[i + k].normal) - 1.0f) > 1e-4f)
                 return false;
             if (glm::dot(vs[i + k].normal, n) < 0.999f)

@@ -306,7 +306,7 @@ TEST_F(RenderGl, CyrillicDrawsRealGlyphsNotReplacementBoxes) {
         std::vector<bool> m(static_cast<std::size_t>(kW) * kH);
         for (int y = 0; y < kH; ++y)
             for (int x = 0; x < kW; ++x)
-                m[static_cast<std::size_t>(y) * kW + x] = img.At(x, y)[0] > 128;
+                m[static_cast<std::size_t>(y * kW + x)] = img.At(x, y)[0] > 128;
         return std::pair{m, img};
     };
     const auto [word, wordImg] = mask("Жизнь");

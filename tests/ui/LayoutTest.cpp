@@ -46,8 +46,8 @@ TEST_F(Layouts, HorizontalRowWithPaddingSpacingAndAlignment) {
           Case{TextAnchor::LowerRight, 310, 155}}) {
         g->childAlignment = c.align;
         ui->ApplyLayouts();
-        for (int i = 0; i < 3; ++i) {
-            EXPECT_NEAR(TopLeft(kids[i]).x, c.firstX + i * 95.0f, 1e-3f) << i;
+        for (std::size_t i = 0; i < 3; ++i) {
+            EXPECT_NEAR(TopLeft(kids[i]).x, c.firstX + static_cast<float>(i) * 95.0f, 1e-3f) << i;
             EXPECT_NEAR(TopLeft(kids[i]).y, c.y, 1e-3f) << i;
             EXPECT_EQ(Size(kids[i]), Vector2(80, 40));
         }

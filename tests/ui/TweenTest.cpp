@@ -20,7 +20,7 @@ TEST(EaseCurves, EndPointsAndShapes) {
     // Elastic out overshoots past 1 early and then settles on it.
     float peak = 0;
     for (int i = 1; i < 100; ++i)
-        peak = std::max(peak, EaseValue(Ease::OutElastic, i / 100.0f));
+        peak = std::max(peak, EaseValue(Ease::OutElastic, static_cast<float>(i) / 100.0f));
     EXPECT_GT(peak, 1.3f);
     EXPECT_NEAR(EaseValue(Ease::OutElastic, 0.9f), 1.0f, 0.01f);
     EXPECT_LT(EaseValue(Ease::InBack, 0.2f), 0.0f);  // backs up first
