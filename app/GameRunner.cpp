@@ -12,10 +12,15 @@
 #include "app/RunStats.h"
 #include "app/WindowPreferences.h"
 #include "content/Bot/AutoplayBot.h"
+#include "content/Levels/LevelSession.h"
 #include "content/RunSummary.h"
+#include "engine/core/Application.h"
 #include "engine/core/Engine.h"
+#include "engine/platform/WebPortal.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Window.h"
+#include "game/Ad/AdScript.h"
+#include "game/Ad/AdStats.h"
 #include "game/Menu/Settings/StoredSettings.h"
 
 namespace App {
@@ -23,19 +28,28 @@ namespace {
 constexpr float kFixedFrame = 1.0f / 60.0f;
 constexpr float kLongestFrame = 0.1f;  // a stall (window drag, debugger) counts as this much
 
-// Frames to run: --frames, else --seconds at 60 Hz, else 10 s headless or until closed.
+constexpr long kFramesAfterOutcome = 60;  // the end screen pays and saves meanwhile
+
+// Frames to run: --frames, else --seconds at 60 Hz, else headless a level's own time (10 s
+// for a scene), or until the window closes.
 long FrameLimit(const RunOptions& o, bool windowed) {
     if (o.frames >= 0)
         return o.frames;
     if (o.seconds >= 0)
         return std::lround(o.seconds / kFixedFrame);
-    return windowed ? -1 : 600;
+    if (windowed)
+        return -1;
+    if (o.level >= 0)
+        return std::lround(Content::Levels::LevelRunSeconds(o.level) / kFixedFrame);
+    return 600;
 }
 
 nlohmann::json Summary(const RunOptions& o, const RunStats& stats,
                        const Content::AutoplayBot* bot) {
     nlohmann::json out;
-    out["scene"] = o.scene;
+    out["scene"] = Engine::SceneManager::GetActiveScene()
+                       ? Engine::SceneManager::GetActiveScene()->name()
+                       : o.scene;
     out["game_seconds"] = Engine::Time::time();
     stats.Write(out);
     if (bot)
@@ -45,23 +59,45 @@ nlohmann::json Summary(const RunOptions& o, const RunStats& stats,
     Content::WriteSummaries(out);
     return out;
 }
+// Raises the scripted web-portal events that are due (they come in the order given).
+void DrivePortal(const RunOptions& o, size_t& next, double now) {
+    using Kind = RunOptions::PortalEvent::Kind;
+    using Engine::Platform::WebPortal;
+    while (next < o.portal.size() && o.portal[next].seconds <= now) {
+        switch (o.portal[next].kind) {
+            case Kind::Pause:
+                WebPortal::RaisePause();
+                break;
+            case Kind::Resume:
+                WebPortal::RaiseResume();
+                break;
+            case Kind::Error:
+                WebPortal::RaiseError();
+                break;
+        }
+        ++next;
+    }
+}
 }  // namespace
 
 int RunGame(const RunOptions& o) {
-    if (o.level >= 0) {
-        // Levels come with the level catalogue; until a build has one, say so plainly.
-        std::fprintf(
-            stderr,
-            "snoutbreaker: --level %d: this build has no level catalogue yet; use --scene\n",
-            o.level);
-        return 2;
-    }
     if (!Engine::SceneManager::HasScene(o.scene)) {
         std::fprintf(stderr, "snoutbreaker: no scene named '%s'\n", o.scene.c_str());
         return 2;
     }
     Engine::Random::InitState(o.seed);
+    Quorvale::Ad::AdStats::Reset();
+    if (auto script = Quorvale::Ad::ParseAdScript(o.ads))
+        Quorvale::Ad::SetAdScript(*script);
     Engine::Runtime runtime;
+    std::string scene = o.scene;
+    if (o.level >= 0) {
+        std::string error;
+        if (!Content::Levels::PrepareLevel(o.level, scene, error)) {
+            std::fprintf(stderr, "snoutbreaker: --level %d: %s\n", o.level, error.c_str());
+            return 2;
+        }
+    }
     // Systems first, so the scene's components find them when they wake.
     const RenderMode mode = ChooseRenderMode(o);
     if (!StartAudio(o.headless, o.audioOut) && !o.audioOut.empty()) {
@@ -85,7 +121,7 @@ int RunGame(const RunOptions& o) {
     }
     // The player's quality and sound choices hold from the first frame on.
     Quorvale::Menu::Settings::ApplyStoredSettings();
-    Engine::SceneManager::LoadScene(o.scene);
+    Engine::SceneManager::LoadScene(scene);
     runtime.Tick(0.0f);  // activates the scene
     Content::AutoplayBot* bot = nullptr;
     if (o.autoplay)
@@ -96,6 +132,9 @@ int RunGame(const RunOptions& o) {
     ScheduleScreenshot(render, o, limit > 0 ? limit : 60);
     FullscreenToggleKeys fullscreenKeys;
     auto last = std::chrono::steady_clock::now();
+    size_t portalNext = 0;
+    double realSeconds = 0;
+    long endsAt = -1;
     for (long frame = 0; limit < 0 || frame < limit; ++frame) {
         if (window) {
             // Keyboard, mouse, gamepads and the close button; the input system copies the
@@ -106,19 +145,33 @@ int RunGame(const RunOptions& o) {
         }
         if (runtime.quitRequested() || (window && window->ShouldClose()))
             break;
-        // Escape leaves the game (there is no pause menu in these scenes yet).
-        if (window && window->Input().IsKeyDown(Engine::Render::Key::Escape))
+        // Escape leaves scenes that do not take the back key themselves (menus and levels do).
+        if (window && window->Input().IsKeyDown(Engine::Render::Key::Escape) &&
+            !Engine::Application::backKeyClaimed())
             break;
+        // In the background (no focus, or minimised) a level pauses itself.
+        if (window && windowed)
+            Engine::Application::SetFocused(window->Input().focused &&
+                                            window->FramebufferWidth() > 0);
+        // A headless level run ends soon after its outcome.
+        if (!windowed && o.level >= 0 && o.frames < 0 && o.seconds < 0) {
+            if (endsAt < 0 && Content::Levels::LevelOutcome() != "running")
+                endsAt = frame + kFramesAfterOutcome;
+            if (endsAt >= 0 && frame >= endsAt)
+                break;
+        }
         const auto t0 = std::chrono::steady_clock::now();
         // Windowed play follows the wall clock; headless runs are reproducible frame by frame.
         const float dt = windowed ? std::clamp(std::chrono::duration<float>(t0 - last).count(),
                                                0.0f, kLongestFrame)
                                   : kFixedFrame;
         last = t0;
+        DrivePortal(o, portalNext, realSeconds);
+        realSeconds += dt;
         stats.Attach();
         runtime.Tick(dt);
         if (frame == 0)
-            Engine::Log::Info("Run: scene '" + o.scene + "' is running");
+            Engine::Log::Info("Run: scene '" + scene + "' is running");
         stats.AddFrame(
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
                 .count());

@@ -1,5 +1,6 @@
 #include "app/RunOptions.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -25,6 +26,33 @@ bool ParseFloat(const std::string& s, float& out) {
     out = v;
     return true;
 }
+bool ParsePortalEvents(const std::string& s, std::vector<RunOptions::PortalEvent>& out) {
+    size_t start = 0;
+    while (start <= s.size()) {
+        const size_t end = std::min(s.find(',', start), s.size());
+        const std::string item = s.substr(start, end - start);
+        const size_t at = item.find('@');
+        if (at == std::string::npos)
+            return false;
+        const std::string name = item.substr(0, at);
+        RunOptions::PortalEvent e{RunOptions::PortalEvent::Kind::Pause, 0};
+        if (name == "pause")
+            e.kind = RunOptions::PortalEvent::Kind::Pause;
+        else if (name == "resume")
+            e.kind = RunOptions::PortalEvent::Kind::Resume;
+        else if (name == "error")
+            e.kind = RunOptions::PortalEvent::Kind::Error;
+        else
+            return false;
+        if (!ParseFloat(item.substr(at + 1), e.seconds))
+            return false;
+        out.push_back(e);
+        start = end + 1;
+    }
+    std::stable_sort(out.begin(), out.end(),
+                     [](const auto& a, const auto& b) { return a.seconds < b.seconds; });
+    return !out.empty();
+}
 }  // namespace
 
 std::string Usage() {
@@ -32,7 +60,8 @@ std::string Usage() {
            "S]\n"
            "                    [--autoplay] [--seed N] [--screenshot FILE] [--input-script "
            "FILE]\n"
-           "                    [--audio-out FILE.wav]\n"
+           "                    [--audio-out FILE.wav] [--ads watch|skip|fail]\n"
+           "                    [--portal pause@S,resume@S,error@S]\n"
            "In a window: F11 or Alt+Enter toggles fullscreen, Escape quits.\n";
 }
 
@@ -94,6 +123,20 @@ std::optional<RunOptions> ParseArgs(int argc, char** argv, std::string& error) {
         } else if (a == "--input-script") {
             if (!value(o.inputScript))
                 return std::nullopt;
+        } else if (a == "--ads") {
+            if (!value(o.ads))
+                return std::nullopt;
+            if (o.ads != "watch" && o.ads != "skip" && o.ads != "fail") {
+                error = "--ads needs watch, skip or fail, got '" + o.ads + "'";
+                return std::nullopt;
+            }
+        } else if (a == "--portal") {
+            if (!value(v))
+                return std::nullopt;
+            if (!ParsePortalEvents(v, o.portal)) {
+                error = "--portal needs events like pause@1,resume@2.5, got '" + v + "'";
+                return std::nullopt;
+            }
         } else if (a == "--audio-out") {
             if (!value(o.audioOut))
                 return std::nullopt;

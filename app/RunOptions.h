@@ -8,7 +8,7 @@ namespace App {
 
 struct RunOptions {
     bool headless = false;
-    std::string scene = "arena";
+    std::string scene = "menu";
     int frames = -1;        // -1: until --seconds or the window closes
     float seconds = -1.0f;  // game seconds to run
     bool autoplay = false;
@@ -16,7 +16,14 @@ struct RunOptions {
     unsigned seed = 12345;
     std::string screenshot;
     std::string inputScript;
-    std::string audioOut;            // record the game's sound to this WAV instead of playing it
+    std::string audioOut;  // record the game's sound to this WAV instead of playing it
+    std::string ads;       // how ads are answered: watch, skip, fail (default: taps)
+    // Web-portal events at real times, e.g. "pause@1,resume@2.5,error@4".
+    struct PortalEvent {
+        enum class Kind { Pause, Resume, Error } kind;
+        float seconds;
+    };
+    std::vector<PortalEvent> portal;
     std::vector<std::string> extra;  // flags handled by other tools (save export, ...)
 };
 

@@ -11,6 +11,8 @@ void RegisterAll() {
     done = true;
     for (auto& fn : ContentRegistry::Registrations())
         fn();
+    for (auto& fn : ContentRegistry::Fallbacks())
+        fn();
 }
 
 }  // namespace Content

@@ -11,5 +11,5 @@ if [ -n "${DISPLAY:-}" ] && [ "${1:-}" != "--headless" ]; then
   exec "$BIN" "$@"
 else
   [ "${1:-}" = "--headless" ] && shift
-  exec "$BIN" --headless --autoplay --seconds 30 "$@"
+  exec "$BIN" --headless --level 1 --autoplay "$@"
 fi

@@ -159,6 +159,14 @@ void Build(Scene& s) {
         Pads(s, *run.items);
 }
 
+}  // namespace
+
+void BuildArena(Scene& scene) {
+    Build(scene);
+}
+
+namespace {
+
 void Register() {
     Pig::RegisterTemplate();
     RegisterPropTemplates();

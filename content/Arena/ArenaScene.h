@@ -5,7 +5,14 @@
 // follow camera, the on-screen controls and the level-run HUD.
 #include "engine/core/Math.h"
 
+namespace Engine {
+class Scene;
+}
+
 namespace Content::Arena {
+
+// Builds the arena into a scene (other showcase scenes start from it).
+void BuildArena(Engine::Scene& scene);
 
 inline constexpr const char* kSceneName = "arena";
 inline const Engine::Vector3 kPigStart{0, 0.05f, 0};

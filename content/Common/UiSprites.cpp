@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <initializer_list>
+#include <utility>
 #include <vector>
 
 #include "engine/render/Texture.h"
@@ -195,6 +197,139 @@ Engine::UI::SpritePtr Flag() {
         const float pole = Box(x + 0.55f, y, 0.07f, 0.9f);
         const float cloth = Polygon(x, y, {{-0.48f, 0.0f}, {0.7f, 0.42f}, {-0.48f, 0.86f}});
         return std::min(pole, cloth);
+    });
+}
+
+namespace {
+float Union(std::initializer_list<float> d) {
+    return std::min(d);
+}
+float Subtract(float a, float b) {
+    return std::max(a, -b);
+}
+float Capsule(float x, float y, float ax, float ay, float bx, float by, float r) {
+    const float px = x - ax, py = y - ay, ex = bx - ax, ey = by - ay;
+    const float h = std::clamp((px * ex + py * ey) / (ex * ex + ey * ey), 0.0f, 1.0f);
+    const float dx = px - ex * h, dy = py - ey * h;
+    return std::sqrt(dx * dx + dy * dy) - r;
+}
+float RoundBox(float x, float y, float hx, float hy, float r) {
+    return Box(x, y, hx - r, hy - r) - r;
+}
+}  // namespace
+
+Engine::UI::SpritePtr Bottle() {
+    static Engine::UI::SpritePtr s;
+    return Cached(s, [](float x, float y) {
+        const float belly = RoundBox(x, y + 0.28f, 0.4f, 0.5f, 0.16f);
+        const float neck = Box(x, y - 0.42f, 0.14f, 0.24f);
+        const float cork = RoundBox(x, y - 0.72f, 0.18f, 0.1f, 0.04f);
+        const float label = Box(x, y + 0.26f, 0.26f, 0.16f);
+        return Subtract(Union({belly, neck, cork}), label);
+    });
+}
+
+Engine::UI::SpritePtr Flask() {
+    static Engine::UI::SpritePtr s;
+    return Cached(s, [](float x, float y) {
+        const float bulb = Circle(x, y + 0.3f, 0.52f);
+        const float neck = Box(x, y - 0.36f, 0.14f, 0.3f);
+        const float lip = RoundBox(x, y - 0.7f, 0.24f, 0.08f, 0.04f);
+        const float shine = Circle(x + 0.2f, y + 0.14f, 0.12f);
+        return Subtract(Union({bulb, neck, lip}), shine);
+    });
+}
+
+Engine::UI::SpritePtr Snout() {
+    static Engine::UI::SpritePtr s;
+    return Cached(s, [](float x, float y) {
+        const float disc = RoundBox(x, y, 0.82f, 0.6f, 0.4f);
+        const float nostrils = std::min(RoundBox(x + 0.3f, y, 0.12f, 0.24f, 0.1f),
+                                        RoundBox(x - 0.3f, y, 0.12f, 0.24f, 0.1f));
+        return Subtract(disc, nostrils);
+    });
+}
+
+Engine::UI::SpritePtr Fuel() {
+    static Engine::UI::SpritePtr s;
+    return Cached(s, [](float x, float y) {
+        // A drop: a disc with a point on top.
+        const float round = Circle(x, y + 0.22f, 0.5f);
+        const float tip = Polygon(x, y, {{-0.47f, 0.04f}, {0.47f, 0.04f}, {0.0f, 0.86f}});
+        const float shine = Capsule(x, y, -0.24f, -0.1f, -0.1f, -0.42f, 0.07f);
+        return Subtract(std::min(round, tip), shine);
+    });
+}
+
+Engine::UI::SpritePtr Shell() {
+    static Engine::UI::SpritePtr s;
+    return Cached(s, [](float x, float y) {
+        // A rocket shell lying on the diagonal: body, pointed nose, two fins.
+        const float c = 0.70710678f;
+        const float u = (x + y) * c, v = (y - x) * c;
+        const float body = Box(u + 0.1f, v, 0.46f, 0.2f);
+        const float nose = Polygon(u, v, {{0.36f, -0.2f}, {0.82f, 0.0f}, {0.36f, 0.2f}});
+        const float fins = Polygon(u, v, {{-0.56f, -0.42f}, {-0.3f, 0.0f}, {-0.56f, 0.42f}});
+        return std::min({body, nose, fins});
+    });
+}
+
+Engine::UI::SpritePtr Palette() {
+    static Engine::UI::SpritePtr s;
+    return Cached(s, [](float x, float y) {
+        const float board = Circle(x * 0.9f, y * 1.1f, 0.76f);
+        const float thumb = Circle(x + 0.3f, y + 0.34f, 0.16f);
+        float paint = 1e9f;
+        for (auto [px, py] :
+             {std::pair{-0.36f, 0.2f}, {-0.06f, 0.44f}, {0.3f, 0.32f}, {-0.38f, -0.22f}})
+            paint = std::min(paint, Circle(x - px, y - py, 0.12f));
+        return Subtract(board, std::min(thumb, paint));
+    });
+}
+
+Engine::UI::SpritePtr Shield() {
+    static Engine::UI::SpritePtr s;
+    return Cached(s, [](float x, float y) {
+        const float top = RoundBox(x, y - 0.3f, 0.66f, 0.5f, 0.12f);
+        const float point =
+            Polygon(x, y, {{-0.66f, 0.0f}, {0.0f, -0.9f}, {0.66f, 0.0f}, {0.0f, 0.2f}});
+        const float stripe = Box(x, y, 0.09f, 0.9f);
+        return Subtract(std::min(top, point), stripe);
+    });
+}
+
+Engine::UI::SpritePtr Hammer() {
+    static Engine::UI::SpritePtr s;
+    return Cached(s, [](float x, float y) {
+        const float c = 0.70710678f;
+        const float u = (x - y) * c, v = (x + y) * c;
+        const float haft = RoundBox(u, v + 0.18f, 0.11f, 0.66f, 0.08f);
+        const float head = RoundBox(u, v - 0.5f, 0.5f, 0.22f, 0.06f);
+        return std::min(haft, head);
+    });
+}
+
+Engine::UI::SpritePtr Helmet() {
+    static Engine::UI::SpritePtr s;
+    return Cached(s, [](float x, float y) {
+        const float dome = std::max(Circle(x, y + 0.12f, 0.66f), -(y + 0.12f));
+        const float brim = RoundBox(x, y + 0.2f, 0.86f, 0.1f, 0.06f);
+        const float crest = Box(x, y - 0.3f, 0.08f, 0.42f);
+        return Subtract(std::min(dome, brim), std::max(crest, -(y + 0.02f)));
+    });
+}
+
+Engine::UI::SpritePtr Gift() {
+    static Engine::UI::SpritePtr s;
+    return Cached(s, [](float x, float y) {
+        const float box = RoundBox(x, y + 0.3f, 0.66f, 0.5f, 0.06f);
+        const float lid = RoundBox(x, y - 0.16f, 0.76f, 0.12f, 0.04f);
+        const float gaps = std::min(Box(x, y + 0.3f, 0.9f, 0.035f) + 0.0f, 1e9f);
+        const float ribbon = Box(x, y, 0.1f, 0.82f);
+        const float bowL = std::fabs(Circle(x + 0.26f, y - 0.46f, 0.2f)) - 0.07f;
+        const float bowR = std::fabs(Circle(x - 0.26f, y - 0.46f, 0.2f)) - 0.07f;
+        const float body = Subtract(std::min(box, lid), std::min(ribbon, gaps));
+        return std::min({body, std::max(bowL, -(y - 0.3f)), std::max(bowR, -(y - 0.3f))});
     });
 }
 

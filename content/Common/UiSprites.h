@@ -17,5 +17,16 @@ Engine::UI::SpritePtr Heart();      // health
 Engine::UI::SpritePtr Star();       // wanted level
 Engine::UI::SpritePtr Clock();      // level countdown
 Engine::UI::SpritePtr Flag();       // objective
+// Shop icons (with Heart for health and Clock for the free prize countdown).
+Engine::UI::SpritePtr Bottle();   // speed (the green bottle)
+Engine::UI::SpritePtr Flask();    // score multiplier (the golden bottle)
+Engine::UI::SpritePtr Snout();    // melee damage (the steel snout)
+Engine::UI::SpritePtr Fuel();     // jetpack time
+Engine::UI::SpritePtr Shell();    // bazooka time
+Engine::UI::SpritePtr Palette();  // skins
+Engine::UI::SpritePtr Shield();   // armor
+Engine::UI::SpritePtr Hammer();   // weapons
+Engine::UI::SpritePtr Helmet();   // helmets
+Engine::UI::SpritePtr Gift();     // free prize
 
 }  // namespace Content::UiSprites

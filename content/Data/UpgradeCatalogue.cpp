@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
+#include "content/Common/UiSprites.h"
 #include "engine/core/Resources.h"
 
 namespace Content {
@@ -44,6 +45,20 @@ bool ReadText(const nlohmann::json& entry, const char* key, std::string& out, st
 
 }  // namespace
 
+Engine::Render::TexturePtr UpgradeCatalogue::Icon(const std::string& name) {
+    const std::pair<const char*, Engine::UI::SpritePtr (*)()> icons[] = {
+        {"lifeUpgradeName", UiSprites::Heart},    {"greenBottleUpgrName", UiSprites::Bottle},
+        {"steelSnoutUpgrName", UiSprites::Snout}, {"timeUpgrName", UiSprites::Fuel},
+        {"bazookaUpgrName", UiSprites::Shell},    {"yellowBottleUpgrName", UiSprites::Flask},
+    };
+    for (const auto& [upgrade, sprite] : icons) {
+        if (name == upgrade) {
+            return sprite()->texture;
+        }
+    }
+    return nullptr;
+}
+
 std::shared_ptr<UpgradeData> UpgradeCatalogue::Parse(const std::string& text, std::string& error) {
     const nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
     if (doc.is_discarded() || !doc.is_object() || !doc.contains("upgrades") ||
@@ -69,6 +84,7 @@ std::shared_ptr<UpgradeData> UpgradeCatalogue::Parse(const std::string& text, st
             error = where + "name '" + info.name + "' appears twice";
             return nullptr;
         }
+        info.elementSprite = Icon(info.name);
         data->elements.push_back(std::move(info));
     }
     return data;

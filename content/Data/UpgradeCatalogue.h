@@ -16,6 +16,8 @@ public:
     static std::shared_ptr<Quorvale::Menu::Upgrades::UpgradeData> Load(std::string& error);
     static std::shared_ptr<Quorvale::Menu::Upgrades::UpgradeData> Parse(const std::string& text,
                                                                         std::string& error);
+    // The icon drawn for an upgrade's row (null for a name the game has no icon for).
+    static Engine::Render::TexturePtr Icon(const std::string& name);
 };
 
 }  // namespace Content

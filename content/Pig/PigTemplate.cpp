@@ -1,5 +1,6 @@
 #include "content/Pig/PigTemplate.h"
 
+#include "content/Data/CustomizationCatalogue.h"
 #include "content/Destruction/Destructibles.h"
 #include "content/Pig/PigAnimation.h"
 #include "content/Pig/PigModel.h"
@@ -18,11 +19,13 @@
 #include "game/Game/Player/CharacterStats.h"
 #include "game/Game/Player/ChracterAnimator.h"
 #include "game/Game/Player/Jetpack.h"
+#include "game/Menu/Customization/PlayerCustomization.h"
 
 namespace Content::Pig {
 
 using namespace Engine;
 using namespace Quorvale::Game;
+using Quorvale::Menu::Customization::PlayerCustomization;
 
 namespace {
 
@@ -68,7 +71,7 @@ void Build(GameObject& root) {
     stats->jumpForce = kJumpForce;
 
     // The rig: named parts the clips animate, the visible model on them.
-    BuildModel(root);
+    const PigParts parts = BuildModel(root);
     Transform* bodyPart = t->Find(PigRig::kBody);
     Transform* head = t->Find(PigRig::kHead);
 
@@ -113,6 +116,16 @@ void Build(GameObject& root) {
         bazooka->muzzle = gun->Find("Muzzle");
     }
     bazooka->timeBazookaEnabled = 30;
+
+    // Dressed from the customization catalogue; woken before the character, so that the
+    // character takes the worn weapon's zone as its damager.
+    auto* dress = root.AddComponent<PlayerCustomization>();
+    for (auto* renderer : parts.skin)
+        dress->playerSkinnedMeshRenderers.emplace_back(renderer);
+    for (const std::string& zone : CustomizationCatalogue::Shared().weaponZones) {
+        Transform* z = head->Find(zone);
+        dress->weaponDamagerZones.emplace_back(z ? z->gameObject() : nullptr);
+    }
 
     // Ground probes under the four feet.
     auto* character = root.AddComponent<Character>();

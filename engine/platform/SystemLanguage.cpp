@@ -94,4 +94,35 @@ std::string SystemLanguage() {
     return std::string(kEnglish);
 }
 
+std::string TerritoryFromLocale(std::string_view locale) {
+    const size_t sep = locale.find_first_of("_-");
+    if (sep == std::string_view::npos)
+        return {};
+    std::string_view rest = locale.substr(sep + 1);
+    // A script comes first in some forms ("zh_Hant_TW"); the territory is two letters.
+    while (true) {
+        size_t end = 0;
+        while (end < rest.size() && std::isalpha(static_cast<unsigned char>(rest[end])))
+            ++end;
+        if (end == 2) {
+            std::string out(rest.substr(0, 2));
+            for (char& c : out)
+                c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+            return out;
+        }
+        if (end == 0 || end >= rest.size() || (rest[end] != '_' && rest[end] != '-'))
+            return {};
+        rest = rest.substr(end + 1);
+    }
+}
+
+std::string SystemTerritory() {
+    for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* value = std::getenv(variable);
+        if (value && *value)
+            return TerritoryFromLocale(value);
+    }
+    return {};
+}
+
 }  // namespace Engine::Platform

@@ -14,4 +14,9 @@ std::string SystemLanguage();
 // The language name of one locale value ("ru_RU.UTF-8", "pt_BR", "de_DE@euro", "zh_TW").
 std::string LanguageNameFromLocale(std::string_view locale);
 
+// The territory of the device's locale as two upper-case letters ("DE" for "de_DE.UTF-8"),
+// or empty when the locale names none.
+std::string SystemTerritory();
+std::string TerritoryFromLocale(std::string_view locale);
+
 }  // namespace Engine::Platform

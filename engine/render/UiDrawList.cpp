@@ -11,14 +11,13 @@ void UiDrawList::Clear() {
     clips_.clear();
 }
 
-void UiDrawList::Corners(const Vector2 (&p)[4], const Rect& uv, Color color,
-                         const Texture* texture) {
+bool UiDrawList::Begin(Color color, const Texture* texture) {
     if (color.a <= 0.0f)
-        return;
+        return false;
     const bool clipped = !clips_.empty();
     const Rect clip = clipped ? clips_.back() : Rect();
     if (clipped && (clip.width <= 0 || clip.height <= 0))
-        return;
+        return false;
     if (commands_.empty() || commands_.back().texture != texture ||
         commands_.back().clipped != clipped || (clipped && !(commands_.back().clip == clip))) {
         UiDrawCommand cmd;
@@ -28,12 +27,29 @@ void UiDrawList::Corners(const Vector2 (&p)[4], const Rect& uv, Color color,
         cmd.clip = clip;
         commands_.push_back(cmd);
     }
+    return true;
+}
+
+void UiDrawList::Corners(const Vector2 (&p)[4], const Rect& uv, Color color,
+                         const Texture* texture) {
+    if (!Begin(color, texture))
+        return;
     const std::uint32_t c = PackColor(color);
     const Vector2 t[4] = {
         {uv.x, uv.y}, {uv.XMax(), uv.y}, {uv.XMax(), uv.YMax()}, {uv.x, uv.YMax()}};
     for (int i : {0, 1, 2, 0, 2, 3})
         vertices_.push_back({p[i], t[i], c});
     commands_.back().vertexCount += 6;
+}
+
+void UiDrawList::AddTriangle(const Vector2 (&p)[3], const Vector2 (&uv)[3], Color color,
+                             const Texture* texture) {
+    if (!Begin(color, texture))
+        return;
+    const std::uint32_t c = PackColor(color);
+    for (int i = 0; i < 3; ++i)
+        vertices_.push_back({p[i], uv[i], c});
+    commands_.back().vertexCount += 3;
 }
 
 void UiDrawList::AddQuad(const Rect& r, Color color, const Texture* texture, const Rect& uv) {

@@ -33,6 +33,9 @@ public:
     // A quad rotated by angle (radians, clockwise on screen) around pivot (0..1 in rect).
     void AddRotatedQuad(const Rect& rect, float angle, Vector2 pivot, Color color,
                         const Texture* texture = nullptr, const Rect& uv = Rect(0, 0, 1, 1));
+    // One triangle with a uv per corner (texture space as for quads).
+    void AddTriangle(const Vector2 (&p)[3], const Vector2 (&uv)[3], Color color,
+                     const Texture* texture = nullptr);
     // Text whose layout box starts at topLeft; returns the laid-out size.
     Vector2 AddText(const Font& font, std::string_view utf8, Vector2 topLeft,
                     const TextLayoutOptions& options, Color color);
@@ -48,6 +51,9 @@ public:
 
 private:
     void Corners(const Vector2 (&p)[4], const Rect& uv, Color color, const Texture* texture);
+    // Starts or continues the draw command for a texture and the current clip; false when
+    // nothing can be drawn.
+    bool Begin(Color color, const Texture* texture);
     std::vector<UiVertex> vertices_;
     std::vector<UiDrawCommand> commands_;
     std::vector<Rect> clips_;

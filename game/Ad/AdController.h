@@ -7,8 +7,11 @@ namespace Quorvale::Ad {
 
 class AdController : public Utils::Singleton<AdController> {
 public:
-    // The ad service in use; the ad service module sets it on the controller's first frame.
+    // The ad service in use; the controller's first frame takes the MobileAdService instance
+    // (tests may set another beforehand) and starts it.
     IAdNetwork* ad = nullptr;
+
+    void Start() override;
 
     void ShowIncentivized() {
         if (ad)

@@ -83,6 +83,8 @@ void CustomizationSaveData::Load() {
     data->armorCurrentIndex = IndexInside(armorCurrentIndex, data->armor, "armor");
     data->weaponCurrentIndex = IndexInside(weaponCurrentIndex, data->weapons, "weapon");
     data->helmetCurrentIndex = IndexInside(helmetCurrentIndex, data->helmets, "helmet");
+    // A worn item that is not owned (an edited or foreign file) falls back to item 0.
+    data->EnsureValid("Save file");
 }
 
 void CustomizationSaveData::LoadDefault() {

@@ -2,6 +2,7 @@
 // codes and the one-line JSON summary.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -9,6 +10,11 @@
 #include "app/GameRunner.h"
 #include "app/RunOptions.h"
 #include "content/Content.h"
+#include "engine/core/Paths.h"
+#include "game/Data/Levels/LevelSaveData.h"
+#include "game/Data/SaveData.h"
+#include "game/Data/SaveFileFormat.h"
+#include "game/Data/SaveFileJson.h"
 
 namespace {
 
@@ -40,7 +46,7 @@ TEST(RunOptionsTest, ParsesTheRunnerFlags) {
     auto defaults = Parse({}, error);
     ASSERT_TRUE(defaults);
     EXPECT_FALSE(defaults->headless);
-    EXPECT_EQ(defaults->scene, "arena");
+    EXPECT_EQ(defaults->scene, "menu");
 }
 
 TEST(RunOptionsTest, RejectsBadFlagsWithAReason) {
@@ -99,7 +105,7 @@ TEST_F(RunnerTest, HeadlessRunPrintsOneSummaryLine) {
 
 TEST_F(RunnerTest, ArenaWithTheBotReportsThePigAndTheDummies) {
     nlohmann::json s;
-    ASSERT_EQ(Run({"--headless", "--autoplay", "--seconds", "20"}, s), 0);
+    ASSERT_EQ(Run({"--headless", "--scene", "arena", "--autoplay", "--seconds", "20"}, s), 0);
     ASSERT_TRUE(s.contains("pig"));
     ASSERT_TRUE(s.contains("bot"));
     int down = 0;
@@ -107,6 +113,45 @@ TEST_F(RunnerTest, ArenaWithTheBotReportsThePigAndTheDummies) {
         down += d["health"].get<float>() <= 0;
     EXPECT_GE(down, 2);
     EXPECT_GT(s["bot"]["attacks"].get<int>(), 0);
+}
+
+TEST_F(RunnerTest, LevelRunsWinPayAndSaveTheProgress) {
+    std::filesystem::remove(Quorvale::Data::SaveData::FullPath());
+    int paid = 0;
+    for (int level = 0; level < 3; ++level) {
+        SCOPED_TRACE(level);
+        nlohmann::json s;
+        ASSERT_EQ(Run({"--headless", "--level", std::to_string(level), "--autoplay"}, s), 0);
+        ASSERT_TRUE(s.contains("level"));
+        EXPECT_EQ(s["level"]["index"], level);
+        EXPECT_EQ(s["level"]["outcome"], "won") << s.dump();
+        EXPECT_GT(s["level"]["reward_paid"].get<int>(), 0);
+        // The reward and the coins picked up on the way.
+        EXPECT_GE(s["moneyEarned"].get<int>(), s["level"]["reward_paid"].get<int>());
+        paid += s["moneyEarned"].get<int>();
+        EXPECT_EQ(s["level"]["money"], paid);
+        EXPECT_FALSE(s["level"]["objective"].get<std::string>().empty());
+    }
+    std::string bytes;
+    ASSERT_TRUE(Engine::ReadWholeFile(Quorvale::Data::SaveData::FullPath(), bytes));
+    auto decoded = Quorvale::Data::SaveFileFormat::Decode(
+        std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+    ASSERT_TRUE(decoded.ok()) << decoded.error;
+    const nlohmann::json save = Quorvale::Data::SaveFileJson::ToJson(decoded.records);
+    const std::string text = save.dump();
+    EXPECT_NE(text.find(std::to_string(paid)), std::string::npos) << text;
+    for (auto& record : decoded.records) {
+        auto* levels = dynamic_cast<Quorvale::Data::Levels::LevelSaveData*>(record.get());
+        if (!levels)
+            continue;
+        for (std::size_t i = 0; i < 3; ++i) {
+            EXPECT_EQ(levels->completedLevels.at(i), 1) << i;
+            EXPECT_EQ(levels->openedLevels.at(i), 1) << i;
+        }
+        EXPECT_EQ(levels->openedLevels.at(3), 1);
+        EXPECT_EQ(levels->completedLevels.at(3), 0);
+        EXPECT_EQ(levels->openedLevels.at(4), 0);
+    }
 }
 
 TEST_F(RunnerTest, ARecordingThatCannotStartFailsTheRun) {
@@ -120,7 +165,7 @@ TEST_F(RunnerTest, ARecordingThatCannotStartFailsTheRun) {
 TEST_F(RunnerTest, UnknownSceneAndLevelsExitWithTwo) {
     nlohmann::json s;
     EXPECT_EQ(Run({"--headless", "--scene", "no-such-scene"}, s), 2);
-    EXPECT_EQ(Run({"--headless", "--level", "3"}, s), 2);
+    EXPECT_EQ(Run({"--headless", "--level", "9999"}, s), 2);
 }
 
 }  // namespace

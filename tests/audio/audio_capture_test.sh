@@ -52,12 +52,13 @@ check() {
 }
 
 # 1. Headless, recorded through the loopback mixer.
-"$GAME" --headless --autoplay --seconds 10 --audio-out "$WORK/loopback.wav" >"$WORK/loopback.json" ||
+"$GAME" --headless --scene arena --autoplay --seconds 10 --audio-out "$WORK/loopback.wav" >"$WORK/loopback.json" ||
     fail "loopback: the run failed"
 check "$WORK/loopback.wav" 9.9 10.1 loopback
 
 # 2. The windowed game's normal output, written by OpenAL Soft's wave back end. The window
-# runs on the wall clock, so the recording lasts as long as the frames take.
+# runs on the wall clock, so the recording lasts as long as the frames take: on a loaded
+# machine that is longer than the game time, but never longer than the run itself.
 cat >"$WORK/alsoft.conf" <<EOF
 [general]
 drivers = wave
@@ -67,8 +68,12 @@ output-limiter = false
 file = $WORK/wave.wav
 EOF
 # The GL driver keeps a few allocations past exit; leaks are checked by the headless run.
+started=$(date +%s.%N)
 ALSOFT_CONF=$WORK/alsoft.conf ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 \
-    xvfb-run -a -s "-screen 0 1280x720x24" "$GAME" --autoplay --seconds 5 >"$WORK/wave.json" 2>"$WORK/wave.err" ||
+    xvfb-run -a -s "-screen 0 1280x720x24" "$GAME" --scene arena --autoplay --seconds 5 >"$WORK/wave.json" 2>"$WORK/wave.err" ||
     { tail -n 20 "$WORK/wave.err"; fail "wave: the run failed"; }
-check "$WORK/wave.wav" 2 120 wave
+ended=$(date +%s.%N)
+wall=$(awk -v a="$started" -v b="$ended" 'BEGIN { printf "%.1f", b - a + 0.5 }')
+echo "wave: the run took ${wall}s"
+check "$WORK/wave.wav" 2 "$wall" wave
 echo PASS

@@ -4,14 +4,14 @@
 #include "game/Ad/AdBreakScreen.h"
 #include "game/Ad/AdController.h"
 #include "game/Data/GameData.h"
-#include "game/Game/Player/Bazooka.h"
-#include "game/Game/Player/Character.h"
 #include "game/Game/LevelRun/GameMessage.h"
 #include "game/Game/LevelRun/GameState.h"
 #include "game/Game/LevelRun/GameTime.h"
 #include "game/Game/LevelRun/GameTimeController.h"
 #include "game/Game/LevelRun/HUDController.h"
 #include "game/Game/Pickups/ItemController.h"
+#include "game/Game/Player/Bazooka.h"
+#include "game/Game/Player/Character.h"
 #include "game/Game/Police/PoliceController.h"
 #include "support/TestRuntime.h"
 
@@ -64,7 +64,9 @@ public:
     Event<> watched;
     bool IncentivizedLoaded() const override { return false; }
     bool InterstitialLoaded() const override { return loaded; }
+    Event<> closed;
     Event<>& UserWatchedRewardedVideo() override { return watched; }
+    Event<>& RewardedVideoClosed() override { return closed; }
     void Init() override {}
     void ShowInterstitial() override { g_calls.push_back("interstitial"); }
     void ShowIncentivized() override {}

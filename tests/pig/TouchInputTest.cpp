@@ -1,11 +1,11 @@
 // The player's touch and button input: the input reader, the joystick touch area and the
 // press-and-release notifier.
-#include "ui/UiFixture.h"
 #include "engine/ui/VirtualButton.h"
 #include "engine/ui/VirtualJoystick.h"
 #include "game/Game/Player/EventTriggerCallbacks.h"
 #include "game/Game/Player/JoystickTouchArea.h"
 #include "game/Game/Player/PlayerInput.h"
+#include "ui/UiFixture.h"
 
 using namespace Engine;
 using namespace Engine::UI;

@@ -318,7 +318,9 @@ TEST_F(SaveDataTest, OutOfRangeLevelsAndIndexesAreBroughtIntoRange) {
     EXPECT_EQ(c.skinCurrentIndex, 1);
     EXPECT_EQ(c.armorCurrentIndex, 0);
     EXPECT_EQ(c.weaponCurrentIndex, 0);
-    EXPECT_EQ(c.helmetCurrentIndex, 1);
+    // Helmet 1 is inside the catalogue but the file does not own it.
+    EXPECT_EQ(c.helmetCurrentIndex, 0);
+    EXPECT_TRUE(log.Contains("worn helmet 1 is not owned, using item 0"));
     EXPECT_TRUE(log.Contains("worn armor index 7"));
     // Empty level arrays: the level loads as on a first start.
     EXPECT_TRUE(game->levelData->levels[0]->opened);

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "game/Data/GameData.h"
-#include "game/Game/Player/CharacterStats.h"
 #include "game/Game/LevelRun/GameState.h"
+#include "game/Game/Player/CharacterStats.h"
 #include "game/Menu/Upgrades/PlayerUpgrades.h"
 #include "game/Menu/Upgrades/UpgradeController.h"
 #include "support/TestRuntime.h"

@@ -74,7 +74,8 @@ float Triangle(Vec p, Vec a, Vec b, Vec c) {
 class Canvas {
 public:
     explicit Canvas(int size)
-        : size_(size), unit_(256.0f / static_cast<float>(size)),
+        : size_(size),
+          unit_(256.0f / static_cast<float>(size)),
           pixels_(static_cast<std::size_t>(size) * static_cast<std::size_t>(size), {0, 0, 0, 0}) {}
 
     // Paints `color` where `shape` (a distance in layout units) is negative; `gradient`
@@ -112,7 +113,8 @@ public:
             const float a = c.a;
             auto channel = [a](float v) {
                 const float straight = a > 0.0f ? v / a : 0.0f;
-                return static_cast<std::uint8_t>(std::lround(std::clamp(straight, 0.0f, 1.0f) * 255.0f));
+                return static_cast<std::uint8_t>(
+                    std::lround(std::clamp(straight, 0.0f, 1.0f) * 255.0f));
             };
             bytes.push_back(channel(c.r));
             bytes.push_back(channel(c.g));
@@ -162,19 +164,23 @@ void DrawPig(Canvas& c) {
     c.Outlined([](Vec p) { return Circle(p, {128, 28}, 13); }, band, band, rim);
 
     // Ears, then the head over their roots.
-    c.Outlined([](Vec p) { return Triangle(p, {46, 40}, {104, 72}, {50, 112}) - 6; }, skin,
-               skinShade, rim);
-    c.Outlined([](Vec p) { return Triangle(p, {210, 40}, {152, 72}, {206, 112}) - 6; }, skin,
-               skinShade, rim);
+    c.Outlined(
+        [](Vec p) {
+            return Triangle(p, {46, 40}, {104, 72}, {50, 112}) - 6;
+        },
+        skin, skinShade, rim);
+    c.Outlined(
+        [](Vec p) {
+            return Triangle(p, {210, 40}, {152, 72}, {206, 112}) - 6;
+        },
+        skin, skinShade, rim);
     // Bolts at the temples.
     c.Outlined([](Vec p) { return Circle(p, {34, 146}, 17); }, metal, metalShade, rim);
     c.Outlined([](Vec p) { return Circle(p, {222, 146}, 17); }, metal, metalShade, rim);
-    c.Outlined([](Vec p) { return RoundBox(p, {128, 146}, {86, 84}, 40); }, skin, skinShade,
-               rim);
+    c.Outlined([](Vec p) { return RoundBox(p, {128, 146}, {86, 84}, 40); }, skin, skinShade, rim);
 
     // The visor across the eyes, with a glint.
-    c.Outlined([](Vec p) { return RoundBox(p, {128, 118}, {70, 19}, 16); }, visor, visorShade,
-               5);
+    c.Outlined([](Vec p) { return RoundBox(p, {128, 118}, {70, 19}, 16); }, visor, visorShade, 5);
     c.Fill([](Vec p) { return Segment(p, {82, 112}, {108, 112}, 4); }, Hex(0xffffff, 0.85f));
 
     // Snout with nostrils.

@@ -8,13 +8,13 @@
 #include "game/Data/GameData.h"
 #include "game/Data/Levels/Level.h"
 #include "game/Data/Levels/LevelData.h"
-#include "game/Game/Player/Bazooka.h"
-#include "game/Game/Player/Character.h"
 #include "game/Game/LevelRun/GameMessage.h"
 #include "game/Game/LevelRun/HUDController.h"
-#include "game/Game/Pickups/ItemController.h"
-#include "game/Game/Police/PoliceController.h"
 #include "game/Game/LevelRun/Tutorial.h"
+#include "game/Game/Pickups/ItemController.h"
+#include "game/Game/Player/Bazooka.h"
+#include "game/Game/Player/Character.h"
+#include "game/Game/Police/PoliceController.h"
 
 namespace Quorvale::Game {
 namespace {
@@ -35,6 +35,7 @@ int TruncateToInt(float v) {
 
 void GameState::Awake() {
     instance_ = this;
+    firstOutcome = Outcome::None;
     SetScores(0);
     levelWithTimer = false;
 }
@@ -75,11 +76,23 @@ void GameState::AddCarDestroyed() {
 }
 
 void GameState::CharDied() {
-    Lose.Raise();
+    RaiseLose();
 }
 
 void GameState::LevelFinished() {
+    RaiseWin();
+}
+
+void GameState::RaiseWin() {
+    if (firstOutcome == Outcome::None)
+        firstOutcome = Outcome::Won;
     Win.Raise();
+}
+
+void GameState::RaiseLose() {
+    if (firstOutcome == Outcome::None)
+        firstOutcome = Outcome::Lost;
+    Lose.Raise();
 }
 
 void GameState::StartTimer(float time, bool winWhenUp) {
@@ -93,14 +106,16 @@ void GameState::StartTimer(float time, bool winWhenUp) {
 
 void GameState::TimeIsUp() {
     if (whenTimeIsUpWin)
-        Win.Raise();
+        RaiseWin();
     else
-        Lose.Raise();
+        RaiseLose();
 }
 
 void GameState::ActivePoliceStars(int stars) {
     if (police)
         police->SetStars(stars);
+    else
+        Engine::Log::Warning("GameState: no police in the scene; the forced stars are skipped");
 }
 
 void GameState::ActivateJetpack() {

@@ -69,13 +69,22 @@ public:
     void SetScores(int value);
 
     bool WhenTimeIsUpWin() const { return whenTimeIsUpWin; }
+
+    // The first ending of this run: the end screens act on it alone, so a win after a loss
+    // (or a loss after a win) changes nothing.
+    enum class Outcome { None, Won, Lost };
+    Outcome FirstOutcome() const { return firstOutcome; }
     Data::Levels::Level* CurrentLevel() const { return currentLevel; }
 
 private:
     Engine::Routine EnableFlyAfterOneFrame();
     Engine::Routine EnableBazookaAfterOneFrame();
 
+    void RaiseWin();
+    void RaiseLose();
+
     bool whenTimeIsUpWin = false;
+    Outcome firstOutcome = Outcome::None;
     Data::Levels::Level* currentLevel = nullptr;
     int scores = 0;
     static inline Engine::Ref<GameState> instance_;

@@ -64,6 +64,8 @@ void HUDController::SubscribeHub() {
     hub->CarDestroyed.Subscribe(
         this, static_cast<void (HUDController::*)()>(&HUDController::ChangeLevelTextState));
     hub->LevelScoresChanged.Subscribe(this, &HUDController::Instance_LevelScoresChanged);
+    hub->CoinPicked.Subscribe(
+        this, static_cast<void (HUDController::*)()>(&HUDController::ChangeLevelTextState));
 }
 
 void HUDController::UnsubscribeHub() {
@@ -75,6 +77,8 @@ void HUDController::UnsubscribeHub() {
     hub->CarDestroyed.Unsubscribe(
         this, static_cast<void (HUDController::*)()>(&HUDController::ChangeLevelTextState));
     hub->LevelScoresChanged.Unsubscribe(this, &HUDController::Instance_LevelScoresChanged);
+    hub->CoinPicked.Unsubscribe(
+        this, static_cast<void (HUDController::*)()>(&HUDController::ChangeLevelTextState));
     hub_ = nullptr;
 }
 

@@ -18,6 +18,12 @@ public:
     int weaponCurrentIndex = 0;
     int armorCurrentIndex = 0;
     int helmetCurrentIndex = 0;
+
+    // Keeps the catalogue usable whatever the data says: an empty category gets one free,
+    // owned item that shows nothing, and a worn index outside its category or on an item not
+    // owned falls back to item 0. Each repair is logged with `where` (the catalogue file or
+    // the save file).
+    void EnsureValid(const char* where);
 };
 
 }  // namespace Quorvale::Menu::Customization
