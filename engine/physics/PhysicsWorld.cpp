@@ -744,12 +744,32 @@ Collider* PhysicsWorld::ColliderOf(const btCollisionObject* obj, int childIndex)
     return rb->solids_[0];
 }
 
+// The Bullet object a collider is simulated as: its own, or the body it is a solid of.
+const btCollisionObject* PhysicsWorld::ObjectOf(const Collider* c) {
+    if (c->object_)
+        return c->object_.get();
+    return c->attached_ ? c->attached_->body_.get() : nullptr;
+}
+
+bool PhysicsWorld::PairResting(const PairKey& key) {
+    const btCollisionObject* a = ObjectOf(key.a);
+    const btCollisionObject* b = ObjectOf(key.b);
+    return a && b && !a->isActive() && !b->isActive();
+}
+
 void PhysicsWorld::UpdateTriggers() {
-    std::vector<PairKey> enters, stays;
+    std::vector<PairKey>& enters = enterScratch_;
+    std::vector<PairKey>& stays = stayScratch_;
+    enters.clear();
+    stays.clear();
     btDispatcher& d = impl_->dispatcher;
     for (int i = 0, n = d.getNumManifolds(); i < n; ++i) {
         btPersistentManifold* m = d.getManifoldByIndexInternal(i);
         if (m->getNumContacts() == 0)
+            continue;
+        // Two resting objects: Bullet left their contacts as they were, so their pairs stand
+        // (kept below) and, as sleeping bodies do, send no stay.
+        if (!m->getBody0()->isActive() && !m->getBody1()->isActive())
             continue;
         const PhysicsObjectInfo* ia = InfoOf(m->getBody0());
         const PhysicsObjectInfo* ib = InfoOf(m->getBody1());
@@ -785,7 +805,7 @@ void PhysicsWorld::UpdateTriggers() {
     }
     std::vector<Pair> exits;
     for (auto it = pairs_.begin(); it != pairs_.end();) {
-        if (it->second.seenStep != steps_) {
+        if (it->second.seenStep != steps_ && !PairResting(it->first)) {
             exits.push_back(std::move(it->second));
             it = pairs_.erase(it);
         } else {

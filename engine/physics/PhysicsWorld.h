@@ -123,6 +123,9 @@ private:
     void EndPairsOf(Collider* c);
     void Deliver(Collider& to, Collider& other, int kind);
     Collider* ColliderOf(const btCollisionObject* obj, int childIndex) const;
+    static const btCollisionObject* ObjectOf(const Collider* c);
+    // Both sides rest: the pair stands without a contact scan and sends no stay.
+    static bool PairResting(const PairKey& key);
     void RefreshAllProxies();
 
     std::unique_ptr<Impl> impl_;
@@ -138,6 +141,7 @@ private:
     bool movesQueued_ = false;
     // Reused by queries so that a sweep or a ray allocates nothing of its own.
     std::vector<Collider*> scratchColliders_;
+    std::vector<PairKey> enterScratch_, stayScratch_;
     std::vector<RaycastHit> scratchHits_;
     long steps_ = 0;
     bool flushing_ = false;
