@@ -358,11 +358,7 @@ void GlRenderer::EnsureTargets(int w, int h, int samples, bool fxaa, float scale
     glGenFramebuffers(1, &outFbo_);
     glBindFramebuffer(GL_FRAMEBUFFER, outFbo_);
     outColor_ = renderbuffer(GL_RGBA8, 0);
-    outDepth_ = renderbuffer(GL_DEPTH_COMPONENT24, 0);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, outColor_);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, outDepth_);
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
-        Log::Error("Renderer: output target incomplete");
     if (samples > 1) {
         glGenFramebuffers(1, &msaaFbo_);
         glBindFramebuffer(GL_FRAMEBUFFER, msaaFbo_);
@@ -416,6 +412,14 @@ void GlRenderer::EnsureTargets(int w, int h, int samples, bool fxaa, float scale
             sceneW_ = sceneH_ = 0;
         }
     }
+    // The output takes only the UI when the scene is drawn elsewhere: no depth buffer then.
+    glBindFramebuffer(GL_FRAMEBUFFER, outFbo_);
+    if (!msaaFbo_ && !sceneFbo_) {
+        outDepth_ = renderbuffer(GL_DEPTH_COMPONENT24, 0);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, outDepth_);
+    }
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+        Log::Error("Renderer: output target incomplete");
 }
 
 void GlRenderer::EnsureShadowMap(int size) {

@@ -113,10 +113,24 @@ TEST_F(RestingWorldTest, APairAtRestStandsWithoutStaysAndResumesWhenABodyWakes) 
     EXPECT_GT(log->Count('S'), staysAsleep);
     EXPECT_EQ(log->Count('E'), 1);  // the same pair, not a new one
 
-    // Knocked out of the zone: the exit comes as it leaves.
+    // Asleep again, then the zone is carried away by hand: the exit still comes.
+    for (int i = 0; i < 300 && !rb->IsSleeping(); ++i)
+        Steps(1);
+    ASSERT_TRUE(rb->IsSleeping());
+    Steps(5);
+    ASSERT_EQ(log->Count('X'), 0);
+    zone->transform()->SetPosition({10, 0.5f, 0});
+    Steps(3);
+    EXPECT_EQ(log->Count('X'), 1);
+    EXPECT_EQ(World().triggerPairCount(), 0);
+
+    // Back over the ball, and the ball knocked out of it: an enter, then an exit as it leaves.
+    zone->transform()->SetPosition({0, 0.5f, 0});
+    Steps(3);
+    EXPECT_EQ(log->Count('E'), 2);
     rb->SetVelocity({20, 0, 0});
     Steps(30);
-    EXPECT_EQ(log->Count('X'), 1);
+    EXPECT_EQ(log->Count('X'), 2);
     EXPECT_EQ(World().triggerPairCount(), 0);
 }
 
