@@ -691,27 +691,29 @@ void PhysicsWorld::PostStep() {
     liveBodies_ = 0;
     for (Rigidbody* rb : bodies_) {
         btRigidBody* body = rb->body_.get();
-        if (body) {
-            // Awake during this step's contact search: awake now, or fallen asleep at its end.
-            const bool active = body->isActive();
-            if (active || rb->wasActive_) {
-                ++liveBodies_;
-                rb->info_->liveStep = steps_;
-                for (Collider* f : rb->followers_)
-                    if (f->info_)
-                        f->info_->liveStep = steps_;
-            }
-            rb->wasActive_ = active;
+        if (!body)
+            continue;
+        const bool active = body->isActive();
+        const bool wasActive = rb->wasActive_;
+        rb->wasActive_ = active;
+        // A body asleep through the whole step, with nothing added since, has nothing to read.
+        if (!active && !wasActive && !structureChanged_)
+            continue;
+        // Awake during this step's contact search: awake now, or fallen asleep at its end.
+        if (active || wasActive) {
+            ++liveBodies_;
+            rb->info_->liveStep = steps_;
         }
         // Followers rest with their body: a resting trigger costs Bullet nothing per step and
         // still meets whatever moves into it.
-        if (body)
-            for (Collider* f : rb->followers_) {
-                btCollisionObject* fo = f->object_.get();
-                if (fo && fo->isActive() != body->isActive())
-                    fo->forceActivationState(body->isActive() ? ACTIVE_TAG : ISLAND_SLEEPING);
-            }
-        if (!body || rb->isKinematic_ || !body->isActive())
+        for (Collider* f : rb->followers_) {
+            if (f->info_ && (active || wasActive))
+                f->info_->liveStep = steps_;
+            btCollisionObject* fo = f->object_.get();
+            if (fo && fo->isActive() != active)
+                fo->forceActivationState(active ? ACTIVE_TAG : ISLAND_SLEEPING);
+        }
+        if (rb->isKinematic_ || !active)
             continue;
         Transform* tr = rb->transform();
         const btTransform& t = body->getWorldTransform();
