@@ -174,6 +174,8 @@ TEST_F(RunnerTest, CityRunsWithTheSameSeedGiveTheSameSummary) {
     for (auto* s : {&a, &b}) {
         s->erase("ms_per_frame_median");
         s->erase("ms_per_frame_worst");
+        s->erase("ms_per_frame_worst_after_first");
+        s->erase("worst_frame_after_first");  // which frame was slowest is the machine's
         (*s)["district"]["navigation"].erase("ms");
     }
     EXPECT_EQ(a.dump(), b.dump());
