@@ -72,15 +72,23 @@ void BM_DistrictHeadlessFrame(benchmark::State& state) {
             state.SkipWithError("the level message stays open");
         for (int i = 0; i < 120; ++i)  // settle: the mesh, the first frames, the bot's first goal
             runtime.Tick(1.0f / 60.0f);
-        for (auto _ : state)
+        int paused = 0;
+        for (auto _ : state) {
             runtime.Tick(1.0f / 60.0f);
+            paused += Time::timeScale() == 0 ? 1 : 0;
+        }
+        // Frames of a stopped world (a message, the end of the level) would flatter the figure.
+        state.counters["paused_frames"] = paused;
         state.counters["props"] = Content::City::LastDistrictReport().props;
-        state.counters["time_scale"] = Time::timeScale();
         state.SetLabel(std::string(name) + (bot ? " with the bot" : ""));
     }
     Paths::SetDataDirOverride("");
 }
-BENCHMARK(BM_DistrictHeadlessFrame)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMicrosecond);
+// 25 s of game time: within every level's clock, so the run never ends in the measured frames.
+BENCHMARK(BM_DistrictHeadlessFrame)
+    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(1500);
 
 // Level load to the first frame: the scene built, woken and its navigation mesh in place.
 // 0: a fresh install (the shipped mesh), 1: the user's cache, 2: no cache (a Recast build).

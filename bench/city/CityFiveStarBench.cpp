@@ -121,7 +121,6 @@ struct FiveStarCity {
         state.counters["traffic"] = population;
         state.counters["police"] = static_cast<double>(police->SpawnedObjects().size());
         state.counters["stars"] = police->StarCount();
-        state.counters["time_scale"] = Time::timeScale();
     }
 };
 
@@ -130,12 +129,17 @@ void BM_CityFrame_FiveStars(benchmark::State& state) {
     if (!city.police)
         return;
     city.Count(state);
-    for (auto _ : state)
+    int paused = 0;
+    for (auto _ : state) {
         city.Tick();
+        paused += Time::timeScale() == 0 ? 1 : 0;
+    }
+    // Frames of a stopped world (a message, the end of the level) would flatter the figure.
+    state.counters["paused_frames"] = paused;
     state.counters["agents"] = static_cast<double>(FindObjectsOfType<NavMeshAgent>().size());
     state.counters["colliders"] = static_cast<double>(FindObjectsOfType<Collider>().size());
 }
-BENCHMARK(BM_CityFrame_FiveStars)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_CityFrame_FiveStars)->Unit(benchmark::kMillisecond)->Iterations(3000);
 
 // The scene's bodies and agents on the bare engines.
 struct RawCity {
@@ -395,6 +399,6 @@ void BM_CityRawStep_FiveStars(benchmark::State& state) {
     state.counters["colliders"] = static_cast<double>(raw.objects.size());
     state.counters["dynamic"] = raw.dynamicBodies;
 }
-BENCHMARK(BM_CityRawStep_FiveStars)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_CityRawStep_FiveStars)->Unit(benchmark::kMillisecond)->Iterations(3000);
 
 }  // namespace
