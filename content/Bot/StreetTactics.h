@@ -19,6 +19,9 @@ public:
     float retreatBelow = 0.5f;
     // It takes on a boss only above this share.
     float bossAbove = 0.75f;
+    // A boss this much beyond its own strike range is on the pig: fought, not fled.
+    float bossCloseMargin = 2.5f;
+    float bossReach = 0.6f;  // the boss's body, beyond the pig's strike range
     // Fighters after the pig within this distance are fought first.
     float threatRadius = 14.0f;
     // How close to a car's centre the pig strikes (a car is long; its side is far from it).
