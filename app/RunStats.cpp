@@ -20,6 +20,10 @@ void FrameTimes::Add(double ms) {
     ++bins_[static_cast<std::size_t>(BinOf(ms))];
     best_ = count_ == 0 ? ms : std::min(best_, ms);
     worst_ = count_ == 0 ? ms : std::max(worst_, ms);
+    if (count_ > 0 && ms > worstAfterFirst_) {
+        worstAfterFirst_ = ms;
+        worstAfterFirstIndex_ = count_;
+    }
     ++count_;
 }
 
@@ -86,6 +90,8 @@ void RunStats::Write(nlohmann::json& out) const {
     out["frames"] = frames_.count();
     out["ms_per_frame_median"] = frames_.median();
     out["ms_per_frame_worst"] = frames_.worst();
+    out["ms_per_frame_worst_after_first"] = frames_.worstAfterFirst();
+    out["worst_frame_after_first"] = frames_.worstAfterFirstIndex();
 }
 
 }  // namespace App

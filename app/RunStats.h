@@ -23,6 +23,9 @@ public:
     void Add(double ms);
     std::uint64_t count() const { return count_; }
     double worst() const { return worst_; }
+    // The worst frame but the first (which sets everything up), and its index.
+    double worstAfterFirst() const { return worstAfterFirst_; }
+    std::uint64_t worstAfterFirstIndex() const { return worstAfterFirstIndex_; }
     // The middle value (the upper one of an even count); 0 without frames.
     double median() const;
 
@@ -32,7 +35,8 @@ private:
 
     std::array<std::uint64_t, kBins> bins_{};
     std::uint64_t count_ = 0;
-    double best_ = 0, worst_ = 0;
+    double best_ = 0, worst_ = 0, worstAfterFirst_ = 0;
+    std::uint64_t worstAfterFirstIndex_ = 0;
 };
 
 class RunStats {

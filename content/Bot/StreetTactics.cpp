@@ -89,6 +89,19 @@ StreetTactics::Move StreetTactics::Decide(const Quorvale::Game::Character& pig,
     const Engine::Vector3 pos = pig.transform()->position();
     const float health = HealthShare(pig);
     Move move;
+    // A boss already at the pig outruns it: running off only takes the blows in the back,
+    // so it is fought where it stands.
+    for (auto* boss : Engine::FindObjectsOfType<Quorvale::Game::EnemyBoss>()) {
+        if (boss->IsDead())
+            continue;
+        const Engine::Vector3 at = boss->transform()->position();
+        if (Engine::Magnitude(Flat(at - pos)) < boss->attackRangeDist + bossCloseMargin) {
+            move.kind = Move::Kind::Strike;
+            move.to = at;
+            move.reach = bossReach;
+            return move;
+        }
+    }
     if (health < bossAbove || shunBosses) {
         const Engine::Vector3 away = AwayFromBoss(pos);
         if (Engine::SqrMagnitude(away) > 0) {

@@ -22,6 +22,9 @@ public:
     float bossAbove = 0.75f;
     // Keeps out of every boss's reach, fit or not (a rampage has better things to strike).
     bool shunBosses = false;
+    // A boss this much beyond its own strike range is on the pig: fought, not fled.
+    float bossCloseMargin = 2.5f;
+    float bossReach = 0.6f;  // the boss's body, beyond the pig's strike range
     // Fighters after the pig within this distance are fought first.
     float threatRadius = 14.0f;
     // How close to a car's centre the pig strikes (a car is long; its side is far from it).

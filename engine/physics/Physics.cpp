@@ -27,16 +27,24 @@ Settings& S() {
     return s;
 }
 
-// Worlds of the loaded scenes: the active one first, then the kept-across-loads one.
-std::vector<PhysicsWorld*> Worlds() {
-    std::vector<PhysicsWorld*> out;
+// Worlds of the loaded scenes: the active one first, then the kept-across-loads one. A fixed
+// pair rather than a list, so that a query allocates nothing to find them.
+struct WorldList {
+    std::array<PhysicsWorld*, 2> items{};
+    std::size_t count = 0;
+    PhysicsWorld* const* begin() const { return items.data(); }
+    PhysicsWorld* const* end() const { return items.data() + count; }
+};
+
+WorldList Worlds() {
+    WorldList out;
     if (!Runtime::HasCurrent())
         return out;
     Runtime& rt = Runtime::Current();
     for (Scene* s : {rt.activeScene(), rt.persistentScene()})
         if (s)
             if (PhysicsWorld* w = PhysicsWorld::Find(*s))
-                out.push_back(w);
+                out.items[out.count++] = w;
     return out;
 }
 

@@ -26,6 +26,7 @@ struct PhysicsObjectInfo {
     bool trigger = false;
     bool dynamic = false;  // a simulated (non-kinematic) rigid body
     bool isBody = false;   // the object is the rigid body itself (children in solids_)
+    long liveStep = -1;    // the last step whose contact search saw it awake (bodies, followers)
 };
 
 inline PhysicsObjectInfo* InfoOf(const btCollisionObject* obj) {

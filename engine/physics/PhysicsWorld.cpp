@@ -236,6 +236,7 @@ Rigidbody* PhysicsWorld::FindBodyFor(const Collider* c) const {
 // Building
 
 void PhysicsWorld::AddObject(btCollisionObject* obj, bool isBody) {
+    structureChanged_ = true;
     const int group = btBroadphaseProxy::DefaultFilter;
     const int mask = btBroadphaseProxy::AllFilter;
     if (isBody)
@@ -245,6 +246,7 @@ void PhysicsWorld::AddObject(btCollisionObject* obj, bool isBody) {
 }
 
 void PhysicsWorld::RemoveObject(btCollisionObject* obj, bool isBody) {
+    structureChanged_ = true;
     if (isBody)
         impl_->world.removeRigidBody(static_cast<btRigidBody*>(obj));
     else
@@ -608,6 +610,7 @@ void PhysicsWorld::PreStep(float dt) {
         const bool jump =
             (t.getOrigin() - body->getWorldTransform().getOrigin()).length() > kKinematicJump;
         body->setWorldTransform(t);
+        structureChanged_ = true;
         if (!rb->isKinematic_ || jump)
             body->setInterpolationWorldTransform(t);
         if (!rb->isKinematic_)
@@ -652,8 +655,10 @@ void PhysicsWorld::PreStep(float dt) {
                 }
             }
             obj->setWorldTransform(ToBt(ColliderWorldPosition(*c, c->builtScale_), tr->rotation()));
-            if (!obj->isActive())
+            if (!obj->isActive()) {
                 im.world.updateSingleAabb(obj);  // a resting follower moved by hand
+                structureChanged_ = true;
+            }
             continue;
         }
         if (version == c->seenVersion_)
@@ -666,6 +671,7 @@ void PhysicsWorld::PreStep(float dt) {
         obj->setWorldTransform(ToBt(ColliderWorldPosition(*c, c->builtScale_), tr->rotation()));
         im.world.updateSingleAabb(obj);
         WakeTouching(obj);
+        structureChanged_ = true;
     }
     if (!movedBodies.empty() || !movedColliders.empty()) {
         for (Collider* c : movedColliders)
@@ -682,17 +688,32 @@ void PhysicsWorld::PreStep(float dt) {
 }
 
 void PhysicsWorld::PostStep() {
+    liveBodies_ = 0;
     for (Rigidbody* rb : bodies_) {
         btRigidBody* body = rb->body_.get();
+        if (!body)
+            continue;
+        const bool active = body->isActive();
+        const bool wasActive = rb->wasActive_;
+        rb->wasActive_ = active;
+        // A body asleep through the whole step, with nothing added since, has nothing to read.
+        if (!active && !wasActive && !structureChanged_)
+            continue;
+        // Awake during this step's contact search: awake now, or fallen asleep at its end.
+        if (active || wasActive) {
+            ++liveBodies_;
+            rb->info_->liveStep = steps_;
+        }
         // Followers rest with their body: a resting trigger costs Bullet nothing per step and
         // still meets whatever moves into it.
-        if (body)
-            for (Collider* f : rb->followers_) {
-                btCollisionObject* fo = f->object_.get();
-                if (fo && fo->isActive() != body->isActive())
-                    fo->forceActivationState(body->isActive() ? ACTIVE_TAG : ISLAND_SLEEPING);
-            }
-        if (!body || rb->isKinematic_ || !body->isActive())
+        for (Collider* f : rb->followers_) {
+            if (f->info_ && (active || wasActive))
+                f->info_->liveStep = steps_;
+            btCollisionObject* fo = f->object_.get();
+            if (fo && fo->isActive() != active)
+                fo->forceActivationState(active ? ACTIVE_TAG : ISLAND_SLEEPING);
+        }
+        if (rb->isKinematic_ || !active)
             continue;
         Transform* tr = rb->transform();
         const btTransform& t = body->getWorldTransform();
@@ -744,8 +765,35 @@ Collider* PhysicsWorld::ColliderOf(const btCollisionObject* obj, int childIndex)
     return rb->solids_[0];
 }
 
+bool PhysicsWorld::Resting(const btCollisionObject* obj) const {
+    const PhysicsObjectInfo* info = InfoOf(obj);
+    return info && !obj->isActive() && info->liveStep != steps_;
+}
+
+bool PhysicsWorld::PairResting(const PairKey& key) const {
+    auto objectOf = [](const Collider* c) -> const btCollisionObject* {
+        if (c->object_)
+            return c->object_.get();
+        return c->attached_ ? c->attached_->body_.get() : nullptr;
+    };
+    const btCollisionObject* a = objectOf(key.a);
+    const btCollisionObject* b = objectOf(key.b);
+    return a && b && Resting(a) && Resting(b);
+}
+
 void PhysicsWorld::UpdateTriggers() {
-    std::vector<PairKey> enters, stays;
+    // Pairs of two objects that slept through the contact search (and were not placed by
+    // hand) stand as they were: they are not re-read and, like sleeping bodies, send no stay.
+    const bool mayRest = !structureChanged_;
+    structureChanged_ = false;
+    // A world asleep from end to end: no contact changed, so no pair can begin or end.
+    if (mayRest && liveBodies_ == 0)
+        return;
+    // Lists borrowed from the last step (a step with pairs standing allocates nothing for
+    // them) and handed back at the end; a callback that steps again gets fresh ones.
+    std::vector<PairKey> enters = std::move(enterScratch_), stays = std::move(stayScratch_);
+    enters.clear();
+    stays.clear();
     btDispatcher& d = impl_->dispatcher;
     for (int i = 0, n = d.getNumManifolds(); i < n; ++i) {
         btPersistentManifold* m = d.getManifoldByIndexInternal(i);
@@ -754,6 +802,8 @@ void PhysicsWorld::UpdateTriggers() {
         const PhysicsObjectInfo* ia = InfoOf(m->getBody0());
         const PhysicsObjectInfo* ib = InfoOf(m->getBody1());
         if (!ia || !ib || (!ia->trigger && !ib->trigger))
+            continue;
+        if (mayRest && Resting(m->getBody0()) && Resting(m->getBody1()))
             continue;
         // Only a compound body can map different points to different colliders.
         const bool perPoint =
@@ -785,7 +835,7 @@ void PhysicsWorld::UpdateTriggers() {
     }
     std::vector<Pair> exits;
     for (auto it = pairs_.begin(); it != pairs_.end();) {
-        if (it->second.seenStep != steps_) {
+        if (it->second.seenStep != steps_ && !(mayRest && PairResting(it->first))) {
             exits.push_back(std::move(it->second));
             it = pairs_.erase(it);
         } else {
@@ -820,6 +870,8 @@ void PhysicsWorld::UpdateTriggers() {
     };
     run(enters, kEnter);
     run(stays, kStay);
+    enterScratch_ = std::move(enters);
+    stayScratch_ = std::move(stays);
 }
 
 void PhysicsWorld::EndPairsOf(Collider* c) {

@@ -123,6 +123,9 @@ private:
     void EndPairsOf(Collider* c);
     void Deliver(Collider& to, Collider& other, int kind);
     Collider* ColliderOf(const btCollisionObject* obj, int childIndex) const;
+    // Asleep through this step's contact search: Bullet left its contacts as they were.
+    bool Resting(const btCollisionObject* obj) const;
+    bool PairResting(const PairKey& key) const;
     void RefreshAllProxies();
 
     std::unique_ptr<Impl> impl_;
@@ -136,8 +139,13 @@ private:
     // stands (and no body has a move queued) a step has nothing to re-read.
     unsigned long seenChanges_ = ~0ul;
     bool movesQueued_ = false;
+    // Objects were added, removed or placed by hand since the last trigger scan: contacts of
+    // resting objects may have changed, so the next scan reads every pair.
+    bool structureChanged_ = true;
+    int liveBodies_ = 0;  // bodies awake during the last step's contact search
     // Reused by queries so that a sweep or a ray allocates nothing of its own.
     std::vector<Collider*> scratchColliders_;
+    std::vector<PairKey> enterScratch_, stayScratch_;
     std::vector<RaycastHit> scratchHits_;
     long steps_ = 0;
     bool flushing_ = false;

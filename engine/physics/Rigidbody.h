@@ -99,6 +99,7 @@ private:
     std::unique_ptr<struct PhysicsObjectInfo> info_;
     std::vector<Collider*> solids_;     // compound children, in order
     std::vector<Collider*> followers_;  // triggers and meshes moving with the body
+    bool wasActive_ = false;            // awake at the end of the last step
     Vector3 com_{0};                    // centre of mass in the body's local frame
     bool builtKinematic_ = false;
     unsigned long seenVersion_ = ~0ul;

@@ -1,5 +1,7 @@
 #include "engine/render/Font.h"
 
+// The packer's own rectangle type, as the stb library was built with it.
+#include <stb_rect_pack.h>
 #include <stb_truetype.h>
 
 #include <fstream>
@@ -152,35 +154,47 @@ std::shared_ptr<Font> Font::FromMemory(std::vector<std::uint8_t> ttf, float bake
     impl->descent = static_cast<float>(desc) * impl->bakeScale;
     impl->lineGap = static_cast<float>(gap) * impl->bakeScale;
 
-    std::vector<std::vector<stbtt_packedchar>> packed;
+    std::vector<std::vector<stbtt_packedchar>> packed(std::size(kRanges));
     std::vector<stbtt_pack_range> ranges;
+    int glyphCount = 0;
+    for (std::size_t r = 0; r < std::size(kRanges); ++r) {
+        packed[r].resize(static_cast<std::size_t>(kRanges[r].count));
+        stbtt_pack_range pr{};
+        pr.font_size = impl->bake;
+        pr.first_unicode_codepoint_in_range = static_cast<int>(kRanges[r].first);
+        pr.num_chars = kRanges[r].count;
+        pr.chardata_for_range = packed[r].data();
+        ranges.push_back(pr);
+        glyphCount += kRanges[r].count;
+    }
+    // The boxes are placed first for each size in turn, and the glyphs drawn only into the
+    // first size that takes them all: a size that is too small costs no rasterising.
+    std::vector<stbrp_rect> rects(static_cast<std::size_t>(glyphCount));
     std::vector<std::uint8_t> bitmap;
     constexpr int kSizes[][2] = {{512, 512}, {1024, 512}, {1024, 1024}, {2048, 1024}, {2048, 2048}};
     bool done = false;
     for (const auto& sz : kSizes) {
         const int w = sz[0], h = sz[1];
-        bitmap.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 0);
-        packed.assign(std::size(kRanges), {});
-        ranges.clear();
-        for (std::size_t r = 0; r < std::size(kRanges); ++r) {
-            packed[r].resize(static_cast<std::size_t>(kRanges[r].count));
-            stbtt_pack_range pr{};
-            pr.font_size = impl->bake;
-            pr.first_unicode_codepoint_in_range = static_cast<int>(kRanges[r].first);
-            pr.num_chars = kRanges[r].count;
-            pr.chardata_for_range = packed[r].data();
-            ranges.push_back(pr);
-        }
         stbtt_pack_context pc;
-        if (!stbtt_PackBegin(&pc, bitmap.data(), w, h, 0, 2, nullptr))
+        if (!stbtt_PackBegin(&pc, nullptr, w, h, 0, 2, nullptr))
             continue;
-        const int ok = stbtt_PackFontRanges(&pc, impl->data.data(), offset, ranges.data(),
-                                            static_cast<int>(ranges.size()));
+        const int n = stbtt_PackFontRangesGatherRects(
+            &pc, &impl->info, ranges.data(), static_cast<int>(ranges.size()), rects.data());
+        stbtt_PackFontRangesPackRects(&pc, rects.data(), n);
+        bool fits = true;
+        for (int i = 0; i < n && fits; ++i)
+            fits = rects[static_cast<std::size_t>(i)].was_packed != 0;
+        if (fits) {
+            bitmap.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 0);
+            pc.pixels = bitmap.data();
+            done = stbtt_PackFontRangesRenderIntoRects(&pc, &impl->info, ranges.data(),
+                                                       static_cast<int>(ranges.size()),
+                                                       rects.data()) != 0;
+        }
         stbtt_PackEnd(&pc);
-        if (ok) {
+        if (done) {
             impl->atlasW = w;
             impl->atlasH = h;
-            done = true;
             break;
         }
     }

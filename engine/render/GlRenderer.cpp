@@ -358,11 +358,7 @@ void GlRenderer::EnsureTargets(int w, int h, int samples, bool fxaa, float scale
     glGenFramebuffers(1, &outFbo_);
     glBindFramebuffer(GL_FRAMEBUFFER, outFbo_);
     outColor_ = renderbuffer(GL_RGBA8, 0);
-    outDepth_ = renderbuffer(GL_DEPTH_COMPONENT24, 0);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, outColor_);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, outDepth_);
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
-        Log::Error("Renderer: output target incomplete");
     if (samples > 1) {
         glGenFramebuffers(1, &msaaFbo_);
         glBindFramebuffer(GL_FRAMEBUFFER, msaaFbo_);
@@ -416,6 +412,14 @@ void GlRenderer::EnsureTargets(int w, int h, int samples, bool fxaa, float scale
             sceneW_ = sceneH_ = 0;
         }
     }
+    // The output takes only the UI when the scene is drawn elsewhere: no depth buffer then.
+    glBindFramebuffer(GL_FRAMEBUFFER, outFbo_);
+    if (!msaaFbo_ && !sceneFbo_) {
+        outDepth_ = renderbuffer(GL_DEPTH_COMPONENT24, 0);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, outDepth_);
+    }
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+        Log::Error("Renderer: output target incomplete");
 }
 
 void GlRenderer::EnsureShadowMap(int size) {
@@ -428,8 +432,10 @@ void GlRenderer::EnsureShadowMap(int size) {
     shadowSize_ = size;
     glGenTextures(1, &shadowTex_);
     glBindTexture(GL_TEXTURE_2D, shadowTex_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT,
-                 GL_UNSIGNED_INT, nullptr);
+    // 16 bits hold the light's depth far finer than the shadow bias (0.0008 of the range), at
+    // half the memory and fill of a 24-bit map: 8 MB saved at Medium, 32 MB at High.
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, size, size, 0, GL_DEPTH_COMPONENT,
+                 GL_UNSIGNED_SHORT, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);

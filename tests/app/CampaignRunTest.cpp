@@ -51,6 +51,7 @@ protected:
         s.erase("ms_per_frame_median");
         s.erase("ms_per_frame_worst");
         s.erase("ms_per_frame_worst_after_first");
+        s.erase("worst_frame_after_first");
         if (s.contains("district") && s["district"].contains("navigation"))
             s["district"]["navigation"].erase("ms");  // how long the mesh took to load
         return s.dump();

@@ -28,16 +28,22 @@ TEST(FrameTimesTest, MedianAndWorstOfKnownDistributions) {
         int count;
         double median;
         double worst;
+        double worstAfterFirst;
+        std::uint64_t worstAfterFirstIndex;
     };
     const Case cases[] = {
-        {"steady 16.7 ms", [](int) { return 16.7; }, 1000, 16.7, 16.7},
-        {"ramp 1..1001 ms", [](int i) { return 1.0 + i; }, 1001, 501, 1001},
+        {"steady 16.7 ms", [](int) { return 16.7; }, 1000, 16.7, 16.7, 16.7, 1},
+        {"ramp 1..1001 ms", [](int i) { return 1.0 + i; }, 1001, 501, 1001, 1001, 1000},
         // Mostly fast frames with rare stalls: the median ignores the stalls, the worst keeps
         // the longest exactly.
         {"stalls", [](int i) { return i % 100 == 0 ? 250.0 + i * 1e-3 : 0.8; }, 100000, 0.8,
-         250.0 + 99900 * 1e-3},
-        {"one frame", [](int) { return 3.0; }, 1, 3.0, 3.0},
-        {"upper middle of an even count", [](int i) { return i < 2 ? 1.0 : 9.0; }, 4, 9.0, 9.0},
+         250.0 + 99900 * 1e-3, 250.0 + 99900 * 1e-3, 99900},
+        // A slow first frame (the set-up) is left out of the worst after it.
+        {"slow start", [](int i) { return i == 0 ? 200.0 : (i == 7 ? 5.0 : 1.0); }, 50, 1.0, 200.0,
+         5.0, 7},
+        {"one frame", [](int) { return 3.0; }, 1, 3.0, 3.0, 0.0, 0},
+        {"upper middle of an even count", [](int i) { return i < 2 ? 1.0 : 9.0; }, 4, 9.0, 9.0, 9.0,
+         2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -47,6 +53,8 @@ TEST(FrameTimesTest, MedianAndWorstOfKnownDistributions) {
         EXPECT_EQ(t.count(), static_cast<std::uint64_t>(c.count));
         EXPECT_NEAR(t.median(), c.median, c.median * 0.005);
         EXPECT_DOUBLE_EQ(t.worst(), c.worst);
+        EXPECT_DOUBLE_EQ(t.worstAfterFirst(), c.worstAfterFirst);
+        EXPECT_EQ(t.worstAfterFirstIndex(), c.worstAfterFirstIndex);
     }
     App::FrameTimes none;
     EXPECT_EQ(none.median(), 0.0);

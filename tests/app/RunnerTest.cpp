@@ -104,7 +104,7 @@ TEST_F(RunnerTest, HeadlessRunPrintsOneSummaryLine) {
     EXPECT_EQ(s["frames"], 30);
     EXPECT_NEAR(s["game_seconds"].get<double>(), 0.5, 1e-3);  // fixed 60 Hz clock
     for (const char* key : {"outcome", "score", "kills", "cars", "coins", "ms_per_frame_median",
-                            "ms_per_frame_worst"})
+                            "ms_per_frame_worst", "ms_per_frame_worst_after_first"})
         EXPECT_TRUE(s.contains(key)) << key;
 }
 
@@ -174,6 +174,8 @@ TEST_F(RunnerTest, CityRunsWithTheSameSeedGiveTheSameSummary) {
     for (auto* s : {&a, &b}) {
         s->erase("ms_per_frame_median");
         s->erase("ms_per_frame_worst");
+        s->erase("ms_per_frame_worst_after_first");
+        s->erase("worst_frame_after_first");  // which frame was slowest is the machine's
         (*s)["district"]["navigation"].erase("ms");
     }
     EXPECT_EQ(a.dump(), b.dump());

@@ -90,5 +90,49 @@ TEST_F(RestingWorldTest, ARestingCarsTriggerStillMeetsWhatMovesIntoItAndFollowsI
     EXPECT_TRUE(triggerThere);
 }
 
+TEST_F(RestingWorldTest, APairAtRestStandsWithoutStaysAndResumesWhenABodyWakes) {
+    // A ball asleep inside a static trigger zone on the floor.
+    Floor();
+    GameObject* zone = Box("Zone", {0, 0.5f, 0}, {3, 1, 3});
+    zone->GetComponent<BoxCollider>()->SetIsTrigger(true);
+    auto* log = zone->AddComponent<TriggerLog>();
+    GameObject* ball = Ball("Ball", {0, 0.5f, 0});
+    Rigidbody* rb = Body(ball);
+    for (int i = 0; i < 300 && !rb->IsSleeping(); ++i)
+        Steps(1);
+    ASSERT_TRUE(rb->IsSleeping());
+    ASSERT_EQ(log->Count('E'), 1);
+    const int staysAsleep = log->Count('S');
+    Steps(20);
+    EXPECT_EQ(log->Count('S'), staysAsleep);  // resting: no stay, and the pair stands
+    EXPECT_EQ(log->Count('X'), 0);
+    EXPECT_EQ(World().triggerPairCount(), 1);
+
+    rb->WakeUp();
+    Steps(3);
+    EXPECT_GT(log->Count('S'), staysAsleep);
+    EXPECT_EQ(log->Count('E'), 1);  // the same pair, not a new one
+
+    // Asleep again, then the zone is carried away by hand: the exit still comes.
+    for (int i = 0; i < 300 && !rb->IsSleeping(); ++i)
+        Steps(1);
+    ASSERT_TRUE(rb->IsSleeping());
+    Steps(5);
+    ASSERT_EQ(log->Count('X'), 0);
+    zone->transform()->SetPosition({10, 0.5f, 0});
+    Steps(3);
+    EXPECT_EQ(log->Count('X'), 1);
+    EXPECT_EQ(World().triggerPairCount(), 0);
+
+    // Back over the ball, and the ball knocked out of it: an enter, then an exit as it leaves.
+    zone->transform()->SetPosition({0, 0.5f, 0});
+    Steps(3);
+    EXPECT_EQ(log->Count('E'), 2);
+    rb->SetVelocity({20, 0, 0});
+    Steps(30);
+    EXPECT_EQ(log->Count('X'), 2);
+    EXPECT_EQ(World().triggerPairCount(), 0);
+}
+
 }  // namespace
 }  // namespace PhysicsTest
