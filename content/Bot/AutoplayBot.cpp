@@ -33,7 +33,7 @@ constexpr float kReadSeconds = 0.5f;
 constexpr float kPickEvery = 0.5f;     // seconds between looks for a new object to visit
 constexpr float kTargetEvery = 0.25f;  // seconds between looks for a nearer living target
 constexpr float kRunAhead = 6.0f;      // metres ahead of the pig a heading to run along is set
-constexpr float kAtHand = 4.0f;        // metres within which a rampage strikes a target first
+constexpr float kAtHand = 8.0f;        // metres within which a rampage strikes a target first
 
 // Signed angle in degrees from a to b around +Y on the ground plane.
 float SignedYaw(const Engine::Vector3& a, const Engine::Vector3& b) {
