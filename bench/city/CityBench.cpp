@@ -4,12 +4,16 @@
 //
 //   build/release/bench/bench_city --benchmark_filter='Headless|Load'
 //   xvfb-run -a -s "-screen 0 1280x720x24" build/release/bench/bench_city
+//
+// The floor of the rendered frame is BM_ClearAndSwap: the same window cleared and swapped.
+#include <GLES3/gl3.h>
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <filesystem>
 #include <string>
 
+#include "LevelMessage.h"
 #include "content/Bot/AutoplayBot.h"
 #include "content/City/DistrictBuilder.h"
 #include "content/Content.h"
@@ -64,16 +68,27 @@ void BM_DistrictHeadlessFrame(benchmark::State& state) {
         runtime.Tick(0);
         if (bot)
             runtime.AddSystem<Content::AutoplayBot>();
+        else if (!CityBench::CloseLevelMessage([&runtime] { runtime.Tick(1.0f / 60.0f); }))
+            state.SkipWithError("the level message stays open");
         for (int i = 0; i < 120; ++i)  // settle: the mesh, the first frames, the bot's first goal
             runtime.Tick(1.0f / 60.0f);
-        for (auto _ : state)
+        int paused = 0;
+        for (auto _ : state) {
             runtime.Tick(1.0f / 60.0f);
+            paused += Time::timeScale() == 0 ? 1 : 0;
+        }
+        // Frames of a stopped world (a message, the end of the level) would flatter the figure.
+        state.counters["paused_frames"] = paused;
         state.counters["props"] = Content::City::LastDistrictReport().props;
         state.SetLabel(std::string(name) + (bot ? " with the bot" : ""));
     }
     Paths::SetDataDirOverride("");
 }
-BENCHMARK(BM_DistrictHeadlessFrame)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMicrosecond);
+// 25 s of game time: within every level's clock, so the run never ends in the measured frames.
+BENCHMARK(BM_DistrictHeadlessFrame)
+    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(1500);
 
 // Level load to the first frame: the scene built, woken and its navigation mesh in place.
 // 0: a fresh install (the shipped mesh), 1: the user's cache, 2: no cache (a Recast build).
@@ -178,5 +193,33 @@ BENCHMARK(BM_DistrictRenderedFrame)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->MinTime(3.0);
+
+// The floor under the rendered district: the same kind of window, cleared and swapped.
+void BM_ClearAndSwap(benchmark::State& state) {
+    WindowSettings ws;
+    ws.width = kW;
+    ws.height = kH;
+    ws.visible = false;
+    ws.vsync = false;
+    auto window = Window::Create(ws);
+    if (!window) {
+        state.SkipWithError("no GL: run under xvfb-run");
+        return;
+    }
+    window->MakeCurrent();
+    glViewport(0, 0, kW, kH);
+    auto frame = [&] {
+        glClearColor(0.5f, 0.7f, 0.9f, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        window->SwapBuffers();
+        glFinish();
+    };
+    frame();
+    for (auto _ : state)
+        frame();
+    state.counters["fps"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_ClearAndSwap)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
 }  // namespace

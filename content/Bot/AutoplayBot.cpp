@@ -21,7 +21,9 @@
 #include "game/Game/Pickups/InterractibleItem.h"
 #include "game/Game/Player/Bazooka.h"
 #include "game/Game/Player/Character.h"
+#include "game/Game/Player/Jetpack.h"
 #include "game/Game/Player/PlayerActions.h"
+#include "game/Game/Population/EnemyBoss.h"
 
 namespace Content {
 namespace {
@@ -31,6 +33,7 @@ constexpr float kReadSeconds = 0.5f;
 constexpr float kPickEvery = 0.5f;     // seconds between looks for a new object to visit
 constexpr float kTargetEvery = 0.25f;  // seconds between looks for a nearer living target
 constexpr float kRunAhead = 6.0f;      // metres ahead of the pig a heading to run along is set
+constexpr float kAtHand = 8.0f;        // metres within which a rampage strikes a target first
 
 // Signed angle in degrees from a to b around +Y on the ground plane.
 float SignedYaw(const Engine::Vector3& a, const Engine::Vector3& b) {
@@ -78,6 +81,10 @@ Quorvale::Game::IDamagable* AutoplayBot::PickTarget(const Engine::Vector3& from)
         // answer whoever attacks).
         if (c && !objective.Counts(*c->gameObject()))
             continue;
+        // A rampage scores off the street, not off a boss that outlasts the pig.
+        if (objective.focus == BotObjective::Focus::Rampage &&
+            dynamic_cast<Quorvale::Game::EnemyBoss*>(d))
+            continue;
         const float dist = Engine::SqrMagnitude(d->Position() - from);
         if (dist < bestDist) {
             bestDist = dist;
@@ -85,6 +92,12 @@ Quorvale::Game::IDamagable* AutoplayBot::PickTarget(const Engine::Vector3& from)
         }
     }
     return best;
+}
+
+bool AutoplayBot::PackGivenUp(const Engine::Component& pack) const {
+    const auto it = packsGivenUp_.find(pack.gameObject()->GetInstanceID());
+    return it != packsGivenUp_.end() &&
+           Engine::SqrMagnitude(it->second - pack.transform()->position()) < 1.0f;
 }
 
 bool AutoplayBot::ObjectDone(Engine::GameObject& obj) const {
@@ -116,6 +129,43 @@ Engine::GameObject* AutoplayBot::PickObject(const Engine::Vector3& from) {
     return best;
 }
 
+AutoplayBot::Goal AutoplayBot::ObjectGoal(const Engine::Vector3& pos, float dt) {
+    Goal g;
+    // Keep at the object being worked on until it is done with, then look for the next.
+    Engine::GameObject* obj = current_.get();
+    if (obj &&
+        (ObjectDone(*obj) || strikesOnCurrent_ >= strikesPerObject || onGoalFor_ > giveUpSeconds)) {
+        // Given up on: never again. Done with: a pooled pickup comes back as a new one.
+        if (!ObjectDone(*obj))
+            visited_.insert(obj->GetInstanceID());
+        ++objectsDone_;
+        obj = nullptr;
+    }
+    pickCooldown_ -= dt;
+    if (!obj && pickCooldown_ <= 0) {
+        pickCooldown_ = kPickEvery;
+        obj = PickObject(pos);
+        if (obj != current_.get()) {
+            strikesOnCurrent_ = 0;
+            onGoalFor_ = 0;
+            nav_.Clear();
+        }
+    }
+    current_ = obj;
+    if (obj) {
+        roaming_ = false;
+        g.object = obj;
+        g.position = obj->transform()->position();
+        // Props are driven into and struck; pickups are driven through.
+        const bool strike = obj->GetComponent<Quorvale::Game::Destructible>() != nullptr;
+        g.reach = (strike ? 0.6f : 0.3f) + HalfFootprint(*obj);
+        g.strike = strike;
+        g.valid = true;
+        return g;
+    }
+    return g;
+}
+
 AutoplayBot::Goal AutoplayBot::ChooseGoal(const Engine::Vector3& pos, float dt) {
     Goal g;
     // Hurt: a health pack in sight comes before anything else.
@@ -123,13 +173,24 @@ AutoplayBot::Goal AutoplayBot::ChooseGoal(const Engine::Vector3& pos, float dt) 
         Engine::GameObject* pack = nullptr;
         float best = healRadius * healRadius;
         for (auto* h : Engine::FindObjectsOfType<Quorvale::Game::HealthPackItem>()) {
-            if (!h->gameObject()->activeInHierarchy() || h->Used())
+            if (!h->gameObject()->activeInHierarchy() || h->Used() || PackGivenUp(*h))
                 continue;
             const float d = Engine::SqrMagnitude(h->transform()->position() - pos);
             if (d < best) {
                 best = d;
                 pack = h->gameObject();
             }
+        }
+        if (pack && pack != current_.get()) {
+            current_ = pack;
+            onGoalFor_ = 0;
+            nav_.Clear();
+        } else if (pack && onGoalFor_ > giveUpSeconds) {
+            // Out of reach (behind a wall, off the mesh): not this one where it lies now. A
+            // pooled pack handed out elsewhere is worth a run again.
+            packsGivenUp_[pack->GetInstanceID()] = pack->transform()->position();
+            current_ = nullptr;
+            pack = nullptr;
         }
         if (pack) {
             g.object = pack;
@@ -169,6 +230,8 @@ AutoplayBot::Goal AutoplayBot::ChooseGoal(const Engine::Vector3& pos, float dt) 
             return g;
         }
     }
+    // Rampaging: a prop or pickup (they stand still and score at once) before a living target,
+    // unless one is right at hand.
     targetCooldown_ -= dt;
     if (targetCooldown_ <= 0 || (target_ && target_->IsDead())) {
         targetCooldown_ = kTargetEvery;
@@ -176,6 +239,12 @@ AutoplayBot::Goal AutoplayBot::ChooseGoal(const Engine::Vector3& pos, float dt) 
     }
     if (target_ && target_->IsDead())
         target_ = nullptr;
+    if (BotObjective::Current().focus == BotObjective::Focus::Rampage &&
+        !(target_ && Engine::SqrMagnitude(target_->Position() - pos) < kAtHand * kAtHand)) {
+        g = ObjectGoal(pos, dt);
+        if (g.valid)
+            return g;
+    }
     if (Quorvale::Game::IDamagable* target = target_.get()) {
         g.position = target->Position();
         // A big target (a car) is in reach once its near side is.
@@ -185,38 +254,9 @@ AutoplayBot::Goal AutoplayBot::ChooseGoal(const Engine::Vector3& pos, float dt) 
         g.valid = true;
         return g;
     }
-    // Keep at the object being worked on until it is done with, then look for the next.
-    Engine::GameObject* obj = current_.get();
-    if (obj &&
-        (ObjectDone(*obj) || strikesOnCurrent_ >= strikesPerObject || onGoalFor_ > giveUpSeconds)) {
-        // Given up on: never again. Done with: a pooled pickup comes back as a new one.
-        if (!ObjectDone(*obj))
-            visited_.insert(obj->GetInstanceID());
-        ++objectsDone_;
-        obj = nullptr;
-    }
-    pickCooldown_ -= dt;
-    if (!obj && pickCooldown_ <= 0) {
-        pickCooldown_ = kPickEvery;
-        obj = PickObject(pos);
-        if (obj != current_.get()) {
-            strikesOnCurrent_ = 0;
-            onGoalFor_ = 0;
-            nav_.Clear();
-        }
-    }
-    current_ = obj;
-    if (obj) {
-        roaming_ = false;
-        g.object = obj;
-        g.position = obj->transform()->position();
-        // Props are driven into and struck; pickups are driven through.
-        const bool strike = obj->GetComponent<Quorvale::Game::Destructible>() != nullptr;
-        g.reach = (strike ? 0.6f : 0.3f) + HalfFootprint(*obj);
-        g.strike = strike;
-        g.valid = true;
+    g = ObjectGoal(pos, dt);
+    if (g.valid)
         return g;
-    }
     // Nothing to do nearby: roam to a random reachable point of the mesh.
     if (!BotNavigator::HasMesh())
         return g;
@@ -350,12 +390,19 @@ void AutoplayBot::EarlyFrame() {
         lastPosition_ = pos;
         return;
     }
-    if (flyDown_) {
-        Press(kFly, false);
-        flyDown_ = false;
+    // Hurt with the jetpack on: up and out of the officers' reach while it lasts, steering as
+    // on the ground.
+    const Quorvale::Game::Jetpack* jetpack = pig->jetpack.get();
+    const bool escape =
+        jetpack && jetpack->Active() && StreetTactics::HealthShare(*pig) < street.retreatBelow;
+    const bool thrust = escape && pos.y < escapeHeight;
+    if (thrust != flyDown_) {
+        Press(kFly, thrust);
+        flyDown_ = thrust;
     }
 
     // The street's tactics override the bot's own choice of goal.
+    street.shunBosses = BotObjective::Current().focus == BotObjective::Focus::Rampage;
     const StreetTactics::Move move = street.Decide(*pig, home_);
     if (move.kind == StreetTactics::Move::Kind::Drive)
         retreating_ += dt;
@@ -410,7 +457,7 @@ void AutoplayBot::EarlyFrame() {
     // With the bazooka, a rocket at any living target in sight (it recharges on its own).
     Quorvale::Game::Bazooka* bazooka = pig->bazooka.get();
     if (bazooka && bazooka->bazookaState && !bazooka->bazookaBlock && goal.strike && !goal.object &&
-        facing && dist < bazookaRange) {
+        facing && dist < bazookaRange && dist > bazookaMinRange) {
         // Through its on-screen button, as a player fires it.
         if (Engine::UI::Button* button = bazooka->bazookaButton.get()) {
             if (tapRest_ <= 0 && Bot::Click(button)) {
@@ -422,8 +469,9 @@ void AutoplayBot::EarlyFrame() {
             ++rockets_;
         }
     }
-    const bool carInFront =
-        move.kind != StreetTactics::Move::Kind::Drive && street.CarInFront(*pig);
+    const bool carInFront = move.kind == StreetTactics::Move::Kind::Drive
+                                ? street.CruiserInFront(*pig)
+                                : street.CarInFront(*pig);
     if (((goal.strike && close && facing) || carInFront) && attackHeld_ <= 0 && attackRest_ <= 0) {
         Press(kAttack, true);
         attackHeld_ = kTapSeconds;

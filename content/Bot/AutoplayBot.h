@@ -6,10 +6,12 @@
 // it has not given up on, else roams to random reachable points; where the scene has a
 // navigation mesh it follows paths over it. Props it drives into and strikes (the pig's
 // destroyer throws them), pickups it drives through. It turns to face its goal, jumps when
-// stuck, flies when the jetpack is offered and fires the bazooka when it has one. In a level
+// stuck, flies when the jetpack is offered (hurt, up out of the officers' reach) and fires
+// the bazooka when it has one. In a level
 // it reads the start messages (closing each after a short look) and follows the tutorial.
 // In the city its street tactics come first (StreetTactics.h); in a ring level it flies the
 // chain (BotFlight.h).
+#include <map>
 #include <set>
 
 #include "content/Bot/BotNavigator.h"
@@ -35,8 +37,10 @@ public:
     float giveUpSeconds = 8.0f;  // on one goal
     float roamRadius = 45.0f;
     float bazookaRange = 14.0f;
-    float healBelow = 0.9f;    // share of health under which it goes for a health pack
-    float healRadius = 60.0f;  // metres it goes for one
+    float bazookaMinRange = 6.0f;  // nearer, the blast reaches the pig too
+    float healBelow = 0.9f;        // share of health under which it goes for a health pack
+    float healRadius = 60.0f;      // metres it goes for one
+    float escapeHeight = 15.0f;    // hurt, it flies this high (an officer shoots from 12 m)
 
     static constexpr int kOrder = -950;  // after input polling (-1000), before UI routing (-900)
     int Order() const override { return kOrder; }
@@ -64,7 +68,11 @@ private:
     Quorvale::Game::IDamagable* PickTarget(const Engine::Vector3& from) const;
     Engine::GameObject* PickObject(const Engine::Vector3& from);
     bool ObjectDone(Engine::GameObject& obj) const;
+    // A health pack given up on and still lying where it was.
+    bool PackGivenUp(const Engine::Component& pack) const;
     Goal ChooseGoal(const Engine::Vector3& pos, float dt);
+    // The prop or pickup being worked on, or the next one nearby; invalid when none.
+    Goal ObjectGoal(const Engine::Vector3& pos, float dt);
     void Press(const char* button, bool down);
     // Closes messages and does what the tutorial asks; true while the game stands still.
     bool PlayAlong();
@@ -74,8 +82,9 @@ private:
     Engine::Ref<Quorvale::Game::IDamagable> target_;
     float targetCooldown_ = 0;
     BotNavigator nav_;
-    Engine::Ref<Engine::GameObject> current_;  // the sought object being worked on
-    std::set<int> visited_;                    // instance ids of the objects given up on
+    Engine::Ref<Engine::GameObject> current_;      // the sought object being worked on
+    std::set<int> visited_;                        // instance ids of the objects given up on
+    std::map<int, Engine::Vector3> packsGivenUp_;  // health packs, with where they lay
     int objectsDone_ = 0;
     int strikesOnCurrent_ = 0;
     float onGoalFor_ = 0;

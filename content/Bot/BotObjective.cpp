@@ -1,6 +1,7 @@
 #include "content/Bot/BotObjective.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/SceneManager.h"
 #include "game/Data/GameData.h"
 #include "game/Data/Levels/LevelCarDestruction.h"
 #include "game/Data/Levels/LevelCollectCoins.h"
@@ -15,7 +16,10 @@ BotObjective BotObjective::Current() {
     BotObjective o;
     GameData* data = GameData::Instance();
     Levels::Level* level = data && data->levelData ? data->levelData->CurrentLevel() : nullptr;
-    if (dynamic_cast<Levels::LevelCollectCoins*>(level)) {
+    const Engine::Scene* scene = Engine::SceneManager::GetActiveScene();
+    if (!level || (scene && scene->name() != level->sceneName)) {
+        o.focus = Focus::Rampage;
+    } else if (dynamic_cast<Levels::LevelCollectCoins*>(level)) {
         o.focus = Focus::Coins;
     } else if (dynamic_cast<Levels::LevelCarDestruction*>(level)) {
         o.focus = Focus::Cars;

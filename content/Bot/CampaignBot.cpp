@@ -252,6 +252,10 @@ void CampaignBot::InLevel(GameState& hub) {
         return;
     }
     if (timedOut_ && outcome == GameState::Outcome::None) {
+        // A tap lands on the next frame: one at a time, or the second falls on the opened
+        // pause screen's backdrop and closes it again.
+        if (wait_ > 0)
+            return;
         auto* pause = Engine::FindObjectOfType<Quorvale::Game::PauseState>();
         const Engine::GameObject* screen = pause ? pause->gamePauseScreen.get() : nullptr;
         if (screen && screen->activeInHierarchy())

@@ -102,7 +102,7 @@ StreetTactics::Move StreetTactics::Decide(const Quorvale::Game::Character& pig,
             return move;
         }
     }
-    if (health < bossAbove) {
+    if (health < bossAbove || shunBosses) {
         const Engine::Vector3 away = AwayFromBoss(pos);
         if (Engine::SqrMagnitude(away) > 0) {
             // Run away, but bend back towards where the run began so as not to leave the map.
@@ -244,16 +244,25 @@ bool StreetTactics::NearestSidewalk(const Engine::Vector3& from, Engine::Vector3
     return best > 1.0f && best < std::numeric_limits<float>::max();
 }
 
+namespace {
+bool InFront(const Quorvale::Game::Character& pig, const Engine::Vector3& at, float reach) {
+    const Engine::Vector3 to = Flat(at - pig.transform()->position());
+    return Engine::Magnitude(to) < reach &&
+           std::fabs(YawBetween(pig.transform()->forward(), to)) < 45.0f;
+}
+}  // namespace
+
 bool StreetTactics::CarInFront(const Quorvale::Game::Character& pig) const {
-    const Engine::Vector3 at = pig.transform()->position();
-    for (auto* car : Engine::FindObjectsOfType<Quorvale::Game::Car>()) {
-        if (car->IsDead())
-            continue;
-        const Engine::Vector3 to = Flat(car->Position() - at);
-        if (Engine::Magnitude(to) < carReach &&
-            std::fabs(YawBetween(pig.transform()->forward(), to)) < 45.0f)
+    for (auto* car : Engine::FindObjectsOfType<Quorvale::Game::Car>())
+        if (!car->IsDead() && InFront(pig, car->Position(), carReach))
             return true;
-    }
+    return CruiserInFront(pig);
+}
+
+bool StreetTactics::CruiserInFront(const Quorvale::Game::Character& pig) const {
+    for (auto* car : Engine::FindObjectsOfType<Quorvale::Game::PoliceEnemyCar>())
+        if (!car->IsDead() && InFront(pig, car->Position(), carReach))
+            return true;
     return false;
 }
 

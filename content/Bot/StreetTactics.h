@@ -3,7 +3,8 @@
 // reach unless it is fit for it, answers whoever is already after the pig, and strikes a car
 // that passes in front whatever it is after. Hurt, it fights no more: it makes for the nearest
 // health pack, or runs from the fighters and police cars near it (the pig outruns them all),
-// or, with nobody near, waits off the road. Elsewhere (no city fighters, cars or bosses) it
+// or, with nobody near, waits off the road; a police car that has caught up is struck all the
+// same. Elsewhere (no city fighters, cars or bosses) it
 // changes nothing.
 #include "engine/core/Engine.h"
 
@@ -19,6 +20,8 @@ public:
     float retreatBelow = 0.5f;
     // It takes on a boss only above this share.
     float bossAbove = 0.75f;
+    // Keeps out of every boss's reach, fit or not (a rampage has better things to strike).
+    bool shunBosses = false;
     // A boss this much beyond its own strike range is on the pig: fought, not fled.
     float bossCloseMargin = 2.5f;
     float bossReach = 0.6f;  // the boss's body, beyond the pig's strike range
@@ -45,8 +48,11 @@ public:
 
     // `home` is where the run began: running away bends back towards it.
     Move Decide(const Quorvale::Game::Character& pig, const Engine::Vector3& home) const;
-    // A car within reach in front of the pig.
+    // A car (traffic or police) within reach in front of the pig.
     bool CarInFront(const Quorvale::Game::Character& pig) const;
+    // A police car within reach in front of the pig: struck even on the run, since one that
+    // rams keeps up with the pig and rams again.
+    bool CruiserInFront(const Quorvale::Game::Character& pig) const;
     // Share of its health the pig has left (1 without stats).
     static float HealthShare(const Quorvale::Game::Character& pig);
 
