@@ -8,8 +8,21 @@
 #include "game/Data/Levels/LevelData.h"
 #include "game/Data/Levels/LevelKill.h"
 #include "game/Game/Population/Car.h"
+#include "game/Game/Population/TrafficController.h"
 
 namespace Content {
+namespace {
+// Whether the running scene has city traffic; looked up once a frame, not on every call.
+bool HasTraffic() {
+    static long frame = -1;
+    static bool has = false;
+    if (Engine::Time::frameCount() != frame) {
+        frame = Engine::Time::frameCount();
+        has = Engine::FindObjectOfType<Quorvale::Game::TrafficController>() != nullptr;
+    }
+    return has;
+}
+}  // namespace
 
 BotObjective BotObjective::Current() {
     using namespace Quorvale::Data;
@@ -18,7 +31,9 @@ BotObjective BotObjective::Current() {
     Levels::Level* level = data && data->levelData ? data->levelData->CurrentLevel() : nullptr;
     const Engine::Scene* scene = Engine::SceneManager::GetActiveScene();
     if (!level || (scene && scene->name() != level->sceneName)) {
-        o.focus = Focus::Rampage;
+        // Free play: a rampage where the city lives; elsewhere (the arena) whatever is near.
+        if (HasTraffic())
+            o.focus = Focus::Rampage;
     } else if (dynamic_cast<Levels::LevelCollectCoins*>(level)) {
         o.focus = Focus::Coins;
     } else if (dynamic_cast<Levels::LevelCarDestruction*>(level)) {
