@@ -64,6 +64,23 @@ float HalfFootprint(Engine::GameObject& go) {
     }
     return r;
 }
+// The nearest pickup of a kind that still waits to be taken, within `radius`, leaving out
+// those `skip` names.
+template <class Item, class Skip>
+Engine::GameObject* NearestWaiting(const Engine::Vector3& from, float radius, Skip skip) {
+    Engine::GameObject* best = nullptr;
+    float bestDist = radius < std::numeric_limits<float>::max() ? radius * radius : radius;
+    for (auto* item : Engine::FindObjectsOfType<Item>()) {
+        if (!item->gameObject()->activeInHierarchy() || item->Used() || skip(*item))
+            continue;
+        const float d = Engine::SqrMagnitude(item->transform()->position() - from);
+        if (d < bestDist) {
+            bestDist = d;
+            best = item->gameObject();
+        }
+    }
+    return best;
+}
 }  // namespace
 
 Quorvale::Game::IDamagable* AutoplayBot::PickTarget(const Engine::Vector3& from) const {
@@ -170,17 +187,9 @@ AutoplayBot::Goal AutoplayBot::ChooseGoal(const Engine::Vector3& pos, float dt) 
     Goal g;
     // Hurt: a health pack in sight comes before anything else.
     if (pig_ && StreetTactics::HealthShare(*pig_) < healBelow) {
-        Engine::GameObject* pack = nullptr;
-        float best = healRadius * healRadius;
-        for (auto* h : Engine::FindObjectsOfType<Quorvale::Game::HealthPackItem>()) {
-            if (!h->gameObject()->activeInHierarchy() || h->Used() || PackGivenUp(*h))
-                continue;
-            const float d = Engine::SqrMagnitude(h->transform()->position() - pos);
-            if (d < best) {
-                best = d;
-                pack = h->gameObject();
-            }
-        }
+        Engine::GameObject* pack = NearestWaiting<Quorvale::Game::HealthPackItem>(
+            pos, healRadius,
+            [this](const Quorvale::Game::HealthPackItem& h) { return PackGivenUp(h); });
         if (pack && pack != current_.get()) {
             current_ = pack;
             onGoalFor_ = 0;
@@ -202,18 +211,10 @@ AutoplayBot::Goal AutoplayBot::ChooseGoal(const Engine::Vector3& pos, float dt) 
     }
     // A coin level: the nearest coin first, wherever it lies.
     if (BotObjective::Current().focus == BotObjective::Focus::Coins) {
-        Engine::GameObject* coin = nullptr;
-        float best = std::numeric_limits<float>::max();
-        for (auto* c : Engine::FindObjectsOfType<Quorvale::Game::CoinItem>()) {
-            if (!c->gameObject()->activeInHierarchy() || c->Used() ||
-                visited_.count(c->gameObject()->GetInstanceID()))
-                continue;
-            const float d = Engine::SqrMagnitude(c->transform()->position() - pos);
-            if (d < best) {
-                best = d;
-                coin = c->gameObject();
-            }
-        }
+        Engine::GameObject* coin = NearestWaiting<Quorvale::Game::CoinItem>(
+            pos, std::numeric_limits<float>::max(), [this](const Quorvale::Game::CoinItem& c) {
+                return visited_.count(c.gameObject()->GetInstanceID()) > 0;
+            });
         if (coin) {
             if (coin != current_.get()) {
                 current_ = coin;

@@ -19,7 +19,6 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
-#include "game/Data/GameData.h"
 #include "game/Data/Levels/StartLevelPositions.h"
 #include "game/Foundation/Utils/PathPointSpawner.h"
 #include "game/Foundation/Utils/Point.h"
@@ -830,15 +829,8 @@ void Builder::Wire() {
         PickupSpots(*run.objects.items);
     // The pig stands where the level begins before the people come, so the boss waits well
     // away from that spot (the start positions move it there again when the scene wakes).
-    if (run.starts)
-        if (Quorvale::Data::GameData* data = Quorvale::Data::GameData::Instance())
-            if (data->levelData) {
-                const int i = data->levelData->CurrentLevelIndex();
-                if (i >= 0 && i < static_cast<int>(run.starts->startPosition.size()))
-                    if (Transform* at =
-                            run.starts->startPosition[static_cast<std::size_t>(i)].get())
-                        pig->transform()->SetPositionAndRotation(at->position(), at->rotation());
-            }
+    if (Transform* at = run.starts ? run.starts->CurrentStart() : nullptr)
+        pig->transform()->SetPositionAndRotation(at->position(), at->rotation());
     // Traffic, walkers, thugs, the boss and the police; the HUD's stars follow the police.
     std::string suffix = d_.name;
     if (!suffix.empty())

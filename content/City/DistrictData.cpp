@@ -274,53 +274,54 @@ std::optional<DistrictData> DistrictData::Parse(const std::string& text, std::st
         return std::fabs(p.x) <= h - 1 && std::fabs(p.y) <= h - 1;
     };
     for (const json& l : j.value("landmarks", json::array())) {
-        LandmarkSpec spec;
+        LandmarkSpec landmark;
         const bool ok = l.is_object() && l.contains("kind") && l["kind"].is_string() &&
                         IsKnownLandmark(l["kind"].get<std::string>()) && l.contains("at") &&
-                        ReadXZ(l["at"], spec.at) && ReadYaw(l, spec.yaw) && inside(spec.at);
+                        ReadXZ(l["at"], landmark.at) && ReadYaw(l, landmark.yaw) &&
+                        inside(landmark.at);
         if (!ok) {
             Engine::Log::Warning(who + ": landmark " + l.dump() + " is unusable; skipped");
             continue;
         }
-        spec.kind = l["kind"].get<std::string>();
-        d.landmarks.push_back(spec);
+        landmark.kind = l["kind"].get<std::string>();
+        d.landmarks.push_back(landmark);
     }
     for (const json& p : j.value("props", json::array())) {
-        PropSpec spec;
+        PropSpec prop;
         const bool ok = p.is_object() && p.contains("kind") && p["kind"].is_string() &&
                         FindPropKind(p["kind"].get<std::string>()) && p.contains("at") &&
-                        ReadXZ(p["at"], spec.at) && ReadYaw(p, spec.yaw) && inside(spec.at);
+                        ReadXZ(p["at"], prop.at) && ReadYaw(p, prop.yaw) && inside(prop.at);
         if (!ok) {
             Engine::Log::Warning(who + ": prop " + p.dump() + " is unusable; skipped");
             continue;
         }
-        spec.kind = p["kind"].get<std::string>();
-        d.props.push_back(spec);
+        prop.kind = p["kind"].get<std::string>();
+        d.props.push_back(prop);
     }
     for (const json& p : j.value("pickupSpots", json::array())) {
-        PickupSpotSpec spec;
+        PickupSpotSpec spot;
         const bool ok = p.is_object() && p.contains("kind") && p["kind"].is_string() &&
                         PickupPoolOf(p["kind"].get<std::string>()) && p.contains("at") &&
-                        ReadXZ(p["at"], spec.at) && inside(spec.at);
+                        ReadXZ(p["at"], spot.at) && inside(spot.at);
         if (!ok) {
             Engine::Log::Warning(who + ": pickup spot " + p.dump() + " is unusable; skipped");
             continue;
         }
-        spec.kind = p["kind"].get<std::string>();
-        d.pickupSpots.push_back(spec);
+        spot.kind = p["kind"].get<std::string>();
+        d.pickupSpots.push_back(spot);
     }
     for (const json& s : j.value("startPoints", json::array())) {
-        StartPointSpec spec;
-        const bool ok = s.is_object() && s.contains("at") && ReadXZ(s["at"], spec.at) &&
-                        ReadYaw(s, spec.yaw) && inside(spec.at);
+        StartPointSpec start;
+        const bool ok = s.is_object() && s.contains("at") && ReadXZ(s["at"], start.at) &&
+                        ReadYaw(s, start.yaw) && inside(start.at);
         if (!ok) {
             Engine::Log::Warning(who + ": start point " + s.dump() + " is unusable; skipped");
             continue;
         }
-        spec.name = s.contains("name") && s["name"].is_string()
-                        ? s["name"].get<std::string>()
-                        : "Start" + std::to_string(d.startPoints.size());
-        d.startPoints.push_back(spec);
+        start.name = s.contains("name") && s["name"].is_string()
+                         ? s["name"].get<std::string>()
+                         : "Start" + std::to_string(d.startPoints.size());
+        d.startPoints.push_back(start);
     }
     return d;
 }

@@ -171,21 +171,21 @@ bool ReadExtras(Reader& r, LevelExtras& extras) {
         if (!targets.is_array())
             return r.Fail("\"targets\" must be a list");
         for (const json& t : targets) {
-            LevelTargetSpec spec;
+            LevelTargetSpec target;
             if (!t.is_object() || !t.contains("kind") || !t["kind"].is_string())
                 return r.Fail("a target needs a \"kind\" (officer or boss)");
             const std::string kind = t["kind"].get<std::string>();
             if (kind == "officer")
-                spec.kind = LevelTargetSpec::Kind::Officer;
+                target.kind = LevelTargetSpec::Kind::Officer;
             else if (kind == "boss")
-                spec.kind = LevelTargetSpec::Kind::Boss;
+                target.kind = LevelTargetSpec::Kind::Boss;
             else
                 return r.Fail("unknown target kind \"" + kind + "\" (officer or boss)");
             if (!t.contains("position") ||
-                !ReadPosition(r, t["position"], "a target's position", spec.position))
+                !ReadPosition(r, t["position"], "a target's position", target.position))
                 return r.Fail("a target needs a \"position\" of three numbers");
-            spec.yaw = t.contains("yaw") && t["yaw"].is_number() ? t["yaw"].get<float>() : 0.0f;
-            extras.targets.push_back(spec);
+            target.yaw = t.contains("yaw") && t["yaw"].is_number() ? t["yaw"].get<float>() : 0.0f;
+            extras.targets.push_back(target);
         }
     }
     return true;

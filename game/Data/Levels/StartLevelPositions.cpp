@@ -11,9 +11,7 @@ void StartLevelPositions::Awake() {
         return;
     }
     const int i = data->levelData->CurrentLevelIndex();
-    Engine::Transform* point = (i >= 0 && i < static_cast<int>(startPosition.size()))
-                                   ? startPosition[static_cast<std::size_t>(i)].get()
-                                   : nullptr;
+    Engine::Transform* point = CurrentStart();
     if (!point) {
         Engine::Log::Warning("StartLevelPositions: no start point for level " + std::to_string(i) +
                              " in this scene; the player keeps its place");
@@ -24,6 +22,16 @@ void StartLevelPositions::Awake() {
         playerTransform->SetRotation(point->rotation());
     }
     point->gameObject()->SetActive(true);
+}
+
+Engine::Transform* StartLevelPositions::CurrentStart() const {
+    GameData* data = GameData::Instance();
+    if (!data || !data->levelData)
+        return nullptr;
+    const int i = data->levelData->CurrentLevelIndex();
+    return i >= 0 && i < static_cast<int>(startPosition.size())
+               ? startPosition[static_cast<std::size_t>(i)].get()
+               : nullptr;
 }
 
 }  // namespace Quorvale::Data::Levels

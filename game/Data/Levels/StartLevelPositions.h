@@ -14,6 +14,8 @@ public:
     std::vector<Engine::Ref<Engine::Transform>> startPosition;  // by catalogue index
 
     void Awake() override;
+    // The start point of the catalogue's current level in this scene; null when it has none.
+    Engine::Transform* CurrentStart() const;
 };
 
 }  // namespace Quorvale::Data::Levels
