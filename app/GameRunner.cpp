@@ -29,24 +29,28 @@
 namespace App {
 namespace {
 constexpr float kFixedFrame = 1.0f / 60.0f;
-constexpr auto kFixedStep = std::chrono::microseconds(16667);
 constexpr float kLongestFrame = 0.1f;  // a stall (window drag, debugger) counts as this much
 
-constexpr long kFramesAfterOutcome = 60;  // the end screen pays and saves meanwhile
+constexpr float kSecondsAfterOutcome = 1.0f;  // the end screen pays and saves meanwhile
 
-// Frames to run: --frames, else --seconds at 60 Hz, else headless a level's own time (10 s
-// for a scene), or until the window closes.
+// Seconds of a frame on the fixed clock: --frame-ms, else 60 Hz.
+float FixedFrame(const RunOptions& o) {
+    return o.frameMs > 0 ? o.frameMs / 1000.0f : kFixedFrame;
+}
+
+// Frames to run: --frames, else --seconds of fixed frames, else headless a level's own time
+// (10 s for a scene), or until the window closes.
 long FrameLimit(const RunOptions& o, bool windowed) {
     if (o.frames >= 0)
         return o.frames;
     if (o.seconds >= 0)
-        return std::lround(o.seconds / kFixedFrame);
+        return std::lround(o.seconds / FixedFrame(o));
     if (windowed)
         return -1;
     if (o.campaign)
         return kCampaignFrameCap;
     if (o.level >= 0)
-        return std::lround(Content::Levels::LevelRunSeconds(o.level) / kFixedFrame);
+        return std::lround(Content::Levels::LevelRunSeconds(o.level) / FixedFrame(o));
     return 600;
 }
 
@@ -170,17 +174,18 @@ int RunGame(const RunOptions& o) {
         // A headless level run ends soon after its outcome.
         if (!windowed && o.level >= 0 && o.frames < 0 && o.seconds < 0) {
             if (endsAt < 0 && Content::Levels::LevelOutcome() != "running")
-                endsAt = frame + kFramesAfterOutcome;
+                endsAt = frame + std::lround(kSecondsAfterOutcome / FixedFrame(o));
             if (endsAt >= 0 && frame >= endsAt)
                 break;
         }
         // Windowed play follows the wall clock; headless runs are reproducible frame by frame,
-        // and so is a recorded window, which keeps the fixed clock at 60 frames a second.
-        const bool fixedClock = !windowed || !o.record.empty();
+        // and so is a recorded window or one given a frame time, which keep the fixed clock.
+        const bool fixedClock = !windowed || !o.record.empty() || o.frameMs > 0;
         if (windowed && fixedClock)
-            std::this_thread::sleep_until(last + kFixedStep);
+            std::this_thread::sleep_until(
+                last + std::chrono::microseconds(std::lround(FixedFrame(o) * 1e6f)));
         const auto t0 = std::chrono::steady_clock::now();
-        const float dt = fixedClock ? kFixedFrame
+        const float dt = fixedClock ? FixedFrame(o)
                                     : std::clamp(std::chrono::duration<float>(t0 - last).count(),
                                                  0.0f, kLongestFrame);
         last = t0;

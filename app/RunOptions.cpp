@@ -121,6 +121,13 @@ std::optional<RunOptions> ParseArgs(int argc, char** argv, std::string& error) {
                 error = "--seconds needs a non-negative number, got '" + v + "'";
                 return std::nullopt;
             }
+        } else if (a == "--frame-ms") {
+            if (!value(v))
+                return std::nullopt;
+            if (!ParseFloat(v, o.frameMs) || o.frameMs < 1 || o.frameMs > 100) {
+                error = "--frame-ms needs milliseconds from 1 to 100, got '" + v + "'";
+                return std::nullopt;
+            }
         } else if (a == "--screenshot") {
             if (!value(o.screenshot))
                 return std::nullopt;

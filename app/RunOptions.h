@@ -11,6 +11,9 @@ struct RunOptions {
     std::string scene = "menu";
     int frames = -1;        // -1: until --seconds or the window closes
     float seconds = -1.0f;  // game seconds to run
+    // Milliseconds of every frame on a fixed clock (a slow machine played back exactly);
+    // 0: 60 frames a second headless, the wall clock in a window.
+    float frameMs = 0;
     bool autoplay = false;
     int level = -1;
     unsigned seed = 12345;

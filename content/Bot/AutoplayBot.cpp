@@ -380,8 +380,11 @@ void AutoplayBot::EarlyFrame() {
     // A ring level: fly the chain, nothing else.
     if (Engine::GameObject* ring = BotFlight::NextRing(pos)) {
         const Engine::Vector3 velocity = pig->rb ? pig->rb->velocity() : Engine::Vector3(0);
+        Engine::GameObject* next = BotFlight::RingAfter(*ring);
+        const Engine::Vector3 after = next ? next->transform()->position() : Engine::Vector3(0);
         const FlightCommand c =
-            BotFlight().Steer(*pig->transform(), velocity, ring->transform()->position());
+            flight_.Steer(*pig->transform(), velocity, ring->transform()->position(),
+                          next ? &after : nullptr, dt);
         input->State().SetVirtualAxis(kHorizontal, c.turn, this);
         input->State().SetVirtualAxis(kVertical, c.drive ? 1.0f : 0.0f, this);
         if (c.thrust != flyDown_) {
@@ -485,10 +488,21 @@ void AutoplayBot::EarlyFrame() {
 
     // Driving but not moving: hop over whatever is in the way; stuck again and again, give
     // the goal up.
+    // Measured over the whole stretch, not per frame: a frame without a physics step moves
+    // nothing at any speed.
     const bool driving = !close && std::fabs(yaw) < 60.0f;
-    const float moved = Engine::Magnitude(pos - lastPosition_);
-    stuckFor_ = (driving && moved < 0.01f) ? stuckFor_ + dt : 0.0f;
+    if (!driving || stuckFor_ <= 0) {
+        stuckFrom_ = pos;
+        stuckFor_ = 0;
+    }
+    if (driving)
+        stuckFor_ += dt;
+    bool stuck = false;
     if (stuckFor_ > stuckSeconds) {
+        stuck = Flat(pos - stuckFrom_) < stuckCrawl * stuckFor_;
+        stuckFor_ = 0;
+    }
+    if (stuck) {
         Press(kJump, true);
         jumpDown_ = true;
         ++jumps_;

@@ -14,6 +14,7 @@
 #include <map>
 #include <set>
 
+#include "content/Bot/BotFlight.h"
 #include "content/Bot/BotNavigator.h"
 #include "content/Bot/StreetTactics.h"
 #include "engine/core/Engine.h"
@@ -32,6 +33,7 @@ public:
     float attackRange = 1.8f;
     float facingToleranceDeg = 20.0f;
     float stuckSeconds = 1.0f;
+    float stuckCrawl = 0.5f;     // m/s: driving slower than this over `stuckSeconds` is stuck
     float seekRadius = 35.0f;    // metres around the pig for props and pickups
     int strikesPerObject = 3;    // then it moves on, broken or not
     float giveUpSeconds = 8.0f;  // on one goal
@@ -82,6 +84,7 @@ private:
     Engine::Ref<Quorvale::Game::IDamagable> target_;
     float targetCooldown_ = 0;
     BotNavigator nav_;
+    BotFlight flight_;
     Engine::Ref<Engine::GameObject> current_;      // the sought object being worked on
     std::set<int> visited_;                        // instance ids of the objects given up on
     std::map<int, Engine::Vector3> packsGivenUp_;  // health packs, with where they lay
@@ -94,6 +97,7 @@ private:
     int roamGoals_ = 0;
     Engine::Vector3 lastPosition_{0};
     float stuckFor_ = 0;
+    Engine::Vector3 stuckFrom_{0};
     int stuckTimes_ = 0;
     float attackHeld_ = 0;
     float attackRest_ = 0;

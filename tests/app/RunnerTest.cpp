@@ -31,7 +31,7 @@ TEST(RunOptionsTest, ParsesTheRunnerFlags) {
     std::string error;
     auto o = Parse({"--headless", "--scene", "demo", "--frames", "12", "--seed", "7", "--autoplay",
                     "--screenshot", "a.png", "--input-script", "s.txt", "--seconds", "2.5",
-                    "--audio-out", "run.wav"},
+                    "--audio-out", "run.wav", "--frame-ms", "40"},
                    error);
     ASSERT_TRUE(o) << error;
     EXPECT_TRUE(o->headless);
@@ -43,6 +43,7 @@ TEST(RunOptionsTest, ParsesTheRunnerFlags) {
     EXPECT_EQ(o->screenshot, "a.png");
     EXPECT_EQ(o->inputScript, "s.txt");
     EXPECT_EQ(o->audioOut, "run.wav");
+    EXPECT_FLOAT_EQ(o->frameMs, 40.0f);
     EXPECT_EQ(o->camera, "follow");
     auto overview = Parse({"--camera", "overview"}, error);
     ASSERT_TRUE(overview) << error;
@@ -51,6 +52,7 @@ TEST(RunOptionsTest, ParsesTheRunnerFlags) {
     ASSERT_TRUE(defaults);
     EXPECT_FALSE(defaults->headless);
     EXPECT_EQ(defaults->scene, "menu");
+    EXPECT_EQ(defaults->frameMs, 0.0f);
 }
 
 TEST(RunOptionsTest, RejectsBadFlagsWithAReason) {
@@ -69,6 +71,9 @@ TEST(RunOptionsTest, RejectsBadFlagsWithAReason) {
         {{"--seed", "99999999999"}, "--seed needs a whole number"},
         {{"--level", "1x"}, "--level needs a whole number"},
         {{"--camera", "sideways"}, "--camera needs follow or overview"},
+        {{"--frame-ms", "0"}, "--frame-ms needs milliseconds from 1 to 100"},
+        {{"--frame-ms", "250"}, "--frame-ms needs milliseconds from 1 to 100"},
+        {{"--frame-ms", "fast"}, "--frame-ms needs milliseconds from 1 to 100"},
     };
     for (const auto& c : cases) {
         std::string error;
@@ -106,6 +111,28 @@ TEST_F(RunnerTest, HeadlessRunPrintsOneSummaryLine) {
     for (const char* key : {"outcome", "score", "kills", "cars", "coins", "ms_per_frame_median",
                             "ms_per_frame_worst", "ms_per_frame_worst_after_first"})
         EXPECT_TRUE(s.contains(key)) << key;
+}
+
+TEST_F(RunnerTest, AFrameTimeSetsTheClockAndTheLengthOfARun) {
+    nlohmann::json s;
+    // Two game seconds at 50 ms a frame: 40 frames, each of them 50 ms of game time.
+    ASSERT_EQ(Run({"--headless", "--scene", "empty", "--seconds", "2", "--frame-ms", "50"}, s), 0);
+    EXPECT_EQ(s["frames"], 40);
+    EXPECT_NEAR(s["game_seconds"].get<double>(), 2.0, 1e-3);
+}
+
+// The bot flies by what it sees each frame, and the game acts on its stick a frame late: a
+// slow machine must not fly it into a wall.
+TEST_F(RunnerTest, TheBotFliesARingChainAtAnyFrameRate) {
+    std::filesystem::remove(Quorvale::Data::SaveData::FullPath());
+    for (const char* ms : {"100", "33"}) {
+        SCOPED_TRACE(ms);
+        nlohmann::json s;
+        ASSERT_EQ(Run({"--headless", "--level", "7", "--autoplay", "--frame-ms", ms}, s), 0);
+        EXPECT_EQ(s["level"]["objective"], "LevelFly");
+        EXPECT_EQ(s["level"]["outcome"], "won") << s.dump();
+        EXPECT_GT(s["pig"]["health"].get<float>(), 0.0f);
+    }
 }
 
 TEST_F(RunnerTest, ArenaWithTheBotReportsThePigAndTheDummies) {
