@@ -7,6 +7,7 @@
 #include "content/ContentRegistry.h"
 #include "content/Localization/LocalizationServiceObject.h"
 #include "content/Pig/PigTemplate.h"
+#include "content/Police/PoliceStage.h"
 #include "content/RunSummary.h"
 #include "engine/navigation/NavigationWorld.h"
 #include "engine/physics/BoxCollider.h"
@@ -86,6 +87,12 @@ void Register() {
     RegisterPropEffectTemplates();
     for (const std::string& name : DistrictData::Available())
         SceneManager::RegisterScene(name, [name](Scene& s) { BuildScene(s, name); });
+    // The city's streets at three stars, with police around the pig from the start: a look
+    // at the lights and the units among the buildings.
+    SceneManager::RegisterScene("city-police", [](Scene& s) {
+        BuildScene(s, "city");
+        GameObject::Create("PoliceStage", &s)->AddComponent<Police::PoliceStage>();
+    });
     AddSummaryProvider(AddSummary);
 }
 
