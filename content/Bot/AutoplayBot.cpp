@@ -488,21 +488,10 @@ void AutoplayBot::EarlyFrame() {
 
     // Driving but not moving: hop over whatever is in the way; stuck again and again, give
     // the goal up.
-    // Measured over the whole stretch, not per frame: a frame without a physics step moves
-    // nothing at any speed.
     const bool driving = !close && std::fabs(yaw) < 60.0f;
-    if (!driving || stuckFor_ <= 0) {
-        stuckFrom_ = pos;
-        stuckFor_ = 0;
-    }
-    if (driving)
-        stuckFor_ += dt;
-    bool stuck = false;
+    const float moved = Engine::Magnitude(pos - lastPosition_);
+    stuckFor_ = (driving && moved < 0.01f) ? stuckFor_ + dt : 0.0f;
     if (stuckFor_ > stuckSeconds) {
-        stuck = Flat(pos - stuckFrom_) < stuckCrawl * stuckFor_;
-        stuckFor_ = 0;
-    }
-    if (stuck) {
         Press(kJump, true);
         jumpDown_ = true;
         ++jumps_;

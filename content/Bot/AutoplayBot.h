@@ -33,7 +33,6 @@ public:
     float attackRange = 1.8f;
     float facingToleranceDeg = 20.0f;
     float stuckSeconds = 1.0f;
-    float stuckCrawl = 0.5f;     // m/s: driving slower than this over `stuckSeconds` is stuck
     float seekRadius = 35.0f;    // metres around the pig for props and pickups
     int strikesPerObject = 3;    // then it moves on, broken or not
     float giveUpSeconds = 8.0f;  // on one goal
@@ -97,7 +96,6 @@ private:
     int roamGoals_ = 0;
     Engine::Vector3 lastPosition_{0};
     float stuckFor_ = 0;
-    Engine::Vector3 stuckFrom_{0};
     int stuckTimes_ = 0;
     float attackHeld_ = 0;
     float attackRest_ = 0;
