@@ -4,6 +4,7 @@
 #include <GLES3/gl3.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <glm/gtc/type_ptr.hpp>
@@ -168,9 +169,14 @@ private:
     void DrawParticles(const SceneView& view, const FrameBatches& fb);
     void DrawWorldQuads(const SceneView& view, const FrameBatches& fb);
     void Resolve();
+    void DrawUiList(const UiDrawList& list);
+    void ResolveScene();
     void BindOutput();
+    // Pass timing: waits for the device and books the time since the last mark to `slot`.
+    void Mark(double& slot);
 
     Window& window_;
+    std::chrono::steady_clock::time_point mark_{};
     bool gles_ = true;
     int maxSamples_ = 0;
     int samples_ = 0;
@@ -566,12 +572,25 @@ void GlRenderer::BindInstances(std::uint32_t first) {
     }
 }
 
+void GlRenderer::Mark(double& slot) {
+    if (!passTiming_)
+        return;
+    glFinish();
+    const auto now = std::chrono::steady_clock::now();
+    slot += std::chrono::duration<double, std::milli>(now - mark_).count();
+    mark_ = now;
+}
+
 void GlRenderer::BeginFrame(int width, int height) {
     window_.MakeCurrent();
     ReleaseDead();
     width_ = std::clamp(width, 1, 8192);
     height_ = std::clamp(height, 1, 8192);
     stats_ = {};
+    if (passTiming_) {
+        glFinish();
+        mark_ = std::chrono::steady_clock::now();
+    }
     const QualitySettings& q = GetQualitySettings(quality_);
     int samples = std::min(q.msaaSamples, maxSamples_);
     if (samples < 2)
@@ -588,6 +607,7 @@ void GlRenderer::BeginFrame(int width, int height) {
     glClearColor(0, 0, 0, 1);
     glClearDepthf(1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    Mark(stats_.passMs.clear);
 }
 
 void GlRenderer::BindOutput() {
@@ -867,6 +887,7 @@ void GlRenderer::DrawScene(const SceneView& view) {
     stats_.shadowCasters += fb.shadowItems;
     stats_.triangles += fb.triangles;
     stats_.pointLights += static_cast<int>(fb.pointLights.size());
+    Mark(stats_.passMs.cull);
 
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
     glBufferData(GL_ARRAY_BUFFER,
@@ -875,6 +896,7 @@ void GlRenderer::DrawScene(const SceneView& view) {
     const bool shadows = fb.shadow.enabled;
     if (shadows)
         DrawShadowPass(fb);
+    Mark(stats_.passMs.shadow);
 
     BindOutput();
     // GL counts rows from the bottom.
@@ -958,14 +980,17 @@ void GlRenderer::DrawScene(const SceneView& view) {
         glUseProgram(depth_.id);
         glUniformMatrix4fv(depth_["uLightViewProj"], 1, GL_FALSE, glm::value_ptr(vp));
         DrawBatches(fb.opaque, depth_, false, true);
+        Mark(stats_.passMs.prepass);
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
         glDepthMask(GL_FALSE);
         glUseProgram(lit_.id);
     }
     DrawBatches(fb.opaque, lit_, true);
+    Mark(stats_.passMs.opaque);
     glDepthMask(GL_TRUE);
     if (view.clear == ClearMode::Sky)
         DrawSky(view, fb);
+    Mark(stats_.passMs.sky);
 
     // Transparent surfaces, then particles, then billboards and text; none write depth.
     glUseProgram(lit_.id);
@@ -974,6 +999,7 @@ void GlRenderer::DrawScene(const SceneView& view) {
     DrawBatches(fb.transparent, lit_, true);
     DrawParticles(view, fb);
     DrawWorldQuads(view, fb);
+    Mark(stats_.passMs.transparent);
 
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
@@ -985,6 +1011,11 @@ void GlRenderer::Resolve() {
     if (resolved_)
         return;
     resolved_ = true;
+    ResolveScene();
+    Mark(stats_.passMs.post);
+}
+
+void GlRenderer::ResolveScene() {
     if (sceneFbo_ && !fxaaOn_) {
         // Render scale: a bilinear stretch to full size.
         glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo_);
@@ -1029,6 +1060,11 @@ void GlRenderer::DrawUi(const UiDrawList& list) {
     stats_.uiVertices += static_cast<int>(list.Vertices().size());
     if (list.Empty())
         return;
+    DrawUiList(list);
+    Mark(stats_.passMs.ui);
+}
+
+void GlRenderer::DrawUiList(const UiDrawList& list) {
     glBindFramebuffer(GL_FRAMEBUFFER, outFbo_);
     glViewport(0, 0, width_, height_);
     glDisable(GL_DEPTH_TEST);
@@ -1081,6 +1117,7 @@ void GlRenderer::EndFrame() {
     } else {
         glFlush();
     }
+    Mark(stats_.passMs.present);
     const GLenum err = glGetError();
     if (err != GL_NO_ERROR)
         Log::Warning("Renderer: GL error " + std::to_string(err) + " this frame");

@@ -324,4 +324,28 @@ void main() {
 }
 )";
 
+// A lean FXAA for software rasterisers, drawn straight into the presented picture: green as
+// luma, the edge direction from the four diagonal neighbours, two filtered taps along the
+// edge, and no data-dependent branch (a software rasteriser would run both sides anyway).
+// On flat areas the direction is zero and both taps read the pixel itself.
+inline constexpr const char* kFxaaLiteFragment = R"(
+out vec4 fragColor;
+uniform sampler2D uScene;
+uniform vec2 uInvSize;
+void main() {
+    ivec2 px = ivec2(gl_FragCoord.xy);
+    ivec2 hi = textureSize(uScene, 0) - 1;
+    float gNW = texelFetch(uScene, clamp(px + ivec2(-1, 1), ivec2(0), hi), 0).g;
+    float gNE = texelFetch(uScene, clamp(px + ivec2(1, 1), ivec2(0), hi), 0).g;
+    float gSW = texelFetch(uScene, clamp(px + ivec2(-1, -1), ivec2(0), hi), 0).g;
+    float gSE = texelFetch(uScene, clamp(px + ivec2(1, -1), ivec2(0), hi), 0).g;
+    vec2 dir = vec2((gSW + gSE) - (gNW + gNE), (gNW + gSW) - (gNE + gSE));
+    float reduce = max((gNW + gNE + gSW + gSE) * (0.25 / 8.0), 1.0 / 128.0);
+    dir = clamp(dir / (min(abs(dir.x), abs(dir.y)) + reduce), vec2(-4.0), vec2(4.0)) * uInvSize;
+    vec2 uv = gl_FragCoord.xy * uInvSize;
+    fragColor = vec4(0.5 * (texture(uScene, uv - dir * (1.0 / 6.0)).rgb +
+                            texture(uScene, uv + dir * (1.0 / 6.0)).rgb), 1.0);
+}
+)";
+
 }  // namespace Engine::Render::Shaders

@@ -30,6 +30,12 @@ struct RenderStats {
     int pointLights = 0;
     int uiVertices = 0;
     std::size_t triangles = 0;
+    // Milliseconds per pass, filled only while pass timing is on (it waits for the device
+    // after every pass, so the frame itself gets a little slower).
+    struct PassTimes {
+        double clear = 0, cull = 0, shadow = 0, prepass = 0, opaque = 0, sky = 0, transparent = 0,
+               post = 0, ui = 0, present = 0;
+    } passMs;
 };
 
 class Renderer {
@@ -49,6 +55,8 @@ public:
     virtual bool ReadPixels(Image& out) = 0;
     // Waits until the device finished the frame (for timing); no-op without a device.
     virtual void Finish() {}
+    // Times each pass into Stats().passMs (for benchmarks; off by default).
+    void SetPassTiming(bool on) { passTiming_ = on; }
     // MSAA samples actually in use (after clamping to the device).
     virtual int MsaaSamples() const = 0;
     // True while the post-process (FXAA) pass smooths edges instead of MSAA.
@@ -64,6 +72,7 @@ public:
 protected:
     QualityLevel quality_ = QualityLevel::Medium;
     RenderStats stats_;
+    bool passTiming_ = false;
     int width_ = 0;
     int height_ = 0;
 };
