@@ -101,7 +101,7 @@ std::vector<std::uint8_t> StreetPicture() {
 
 struct PassContext {
     std::unique_ptr<Window> window;
-    GLuint fbo = 0, target = 0, scene = 0, vao = 0, copy = 0, fxaa = 0, fxaaLite = 0;
+    GLuint fbo = 0, target = 0, scene = 0, vao = 0, copy = 0, fxaa = 0;
 
     static PassContext& Get() {
         static PassContext ctx;
@@ -122,7 +122,6 @@ private:
         const bool gles = window->IsGles();
         copy = Build(gles, Shaders::kSkyVertex, kCopyFragment);
         fxaa = Build(gles, Shaders::kSkyVertex, Shaders::kFxaaFragment);
-        fxaaLite = Build(gles, Shaders::kSkyVertex, Shaders::kFxaaLiteFragment);
         glGenVertexArrays(1, &vao);
         const std::vector<std::uint8_t> px = StreetPicture();
         glGenTextures(1, &scene);
@@ -189,10 +188,5 @@ void BM_PassFxaa(benchmark::State& state) {
     RunPass(state, PassContext::Get().fxaa);
 }
 BENCHMARK(BM_PassFxaa)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-void BM_PassFxaaLite(benchmark::State& state) {
-    RunPass(state, PassContext::Get().fxaaLite);
-}
-BENCHMARK(BM_PassFxaaLite)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -49,7 +49,7 @@ void FrameBatches::Clear() {
     pointLights.clear();
     shadow = {};
     visibleItems = culledItems = shadowItems = 0;
-    triangles = 0;
+    triangles = shadowTriangles = 0;
 }
 
 const Material& DefaultMaterial() {
@@ -139,6 +139,7 @@ void BuildFrameBatches(const SceneView& view, const QualitySettings& quality, fl
         if (shadows && layerOn && item.castShadows && mat->castShadows &&
             mat->blend == BlendMode::Opaque && shadowBox.IntersectsSphere(center, radius)) {
             casters.push_back(c);
+            out.shadowTriangles += item.mesh->TriangleCount();
         }
         const float cull = cam.CullDistance(item.layer) * quality.drawDistanceScale;
         if (!layerOn || glm::length(center - cam.position) - radius > cull ||

@@ -30,6 +30,7 @@ struct RenderStats {
     int pointLights = 0;
     int uiVertices = 0;
     std::size_t triangles = 0;
+    std::size_t shadowTriangles = 0;
     // Milliseconds per pass, filled only while pass timing is on (it waits for the device
     // after every pass, so the frame itself gets a little slower).
     struct PassTimes {
@@ -51,10 +52,14 @@ public:
     virtual void DrawScene(const SceneView& view) = 0;
     virtual void DrawUi(const UiDrawList& list) = 0;
     virtual void EndFrame() = 0;
-    // Copies the last finished frame (RGBA, top row first); false when there is none.
+    // Copies the last finished frame (RGBA, top row first); false when there is none. On a
+    // visible window only frames asked for with KeepNextFrame are kept.
     virtual bool ReadPixels(Image& out) = 0;
     // Waits until the device finished the frame (for timing); no-op without a device.
     virtual void Finish() {}
+    // The next frame stays readable by ReadPixels (a frame presented straight to a window
+    // otherwise is not kept).
+    virtual void KeepNextFrame() {}
     // Times each pass into Stats().passMs (for benchmarks; off by default).
     void SetPassTiming(bool on) { passTiming_ = on; }
     // MSAA samples actually in use (after clamping to the device).
