@@ -172,6 +172,9 @@ void RenderDistrict(benchmark::State& state, bool passes) {
         });
         SceneManager::LoadScene(name);
         runtime.Tick(0);
+        // The frame a player sees: the level running, not its opening message over it.
+        if (!CityBench::CloseLevelMessage([&runtime] { runtime.Tick(1.0f / 60.0f); }))
+            state.SkipWithError("the level message stays open");
         for (int i = 0; i < 30; ++i)  // uploads, shader warm-up, the camera settles
             runtime.Tick(1.0f / 60.0f);
         system->renderer().SetPassTiming(passes);
@@ -213,6 +216,7 @@ void RenderDistrict(benchmark::State& state, bool passes) {
         state.counters["visible"] = st.visibleItems;
         state.counters["shadow_calls"] = st.shadowDrawCalls;
         state.counters["triangles"] = static_cast<double>(st.triangles);
+        state.counters["shadow_tris"] = static_cast<double>(st.shadowTriangles);
         state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()),
                                                    benchmark::Counter::kIsRate);
         state.SetLabel(std::string(name) + " " + std::string(QualityName(level)));

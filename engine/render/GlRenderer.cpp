@@ -155,6 +155,8 @@ public:
     bool PostAntiAliasing() const override { return sceneFbo_ != 0 && fxaaOn_; }
     void Finish() override { glFinish(); }
     void KeepNextFrame() override { keepFrame_ = true; }
+    int SceneWidth() const override { return sceneFbo_ && !fxaaOn_ ? sceneW_ : width_; }
+    int SceneHeight() const override { return sceneFbo_ && !fxaaOn_ ? sceneH_ : height_; }
 
 private:
     void EnsureTargets(int width, int height, int samples, bool fxaa, float scale);

@@ -64,6 +64,10 @@ public:
     void SetPassTiming(bool on) { passTiming_ = on; }
     // MSAA samples actually in use (after clamping to the device).
     virtual int MsaaSamples() const = 0;
+    // The size the scene is drawn at this frame: the output size, or less under a render
+    // scale (the picture is stretched to the output before the UI is drawn).
+    virtual int SceneWidth() const { return width_; }
+    virtual int SceneHeight() const { return height_; }
     // True while the post-process (FXAA) pass smooths edges instead of MSAA.
     virtual bool PostAntiAliasing() const { return false; }
 

@@ -124,6 +124,34 @@ TEST_F(RenderGlRuntime, ScreenshotOfFrameNShowsTheFollowedTargetAndItsLabel) {
     EXPECT_GT(yellow, 60);
 }
 
+TEST_F(RenderGlRuntime, TheChosenQualityHoldsFromTheFirstFrame) {
+    // A level chosen before the scene starts shapes the very first frame drawn.
+    struct Case {
+        QualityLevel level;
+        bool msaa;
+        bool fxaa;
+        int sceneWidth;
+    };
+    for (const Case& c :
+         {Case{QualityLevel::High, true, false, 640}, Case{QualityLevel::Low, false, false, 480},
+          Case{QualityLevel::Medium, false, true, 640}}) {
+        SCOPED_TRACE(std::string(QualityName(c.level)));
+        SetCurrentQuality(c.level);
+        RuntimeTest::TearDown();
+        RuntimeTest::SetUp();
+        system = TestSupport::AddHiddenGlRenderer(*runtime, 640, 360);
+        ASSERT_NE(system, nullptr);
+        BuildScene(false);
+        runtime->Tick(0.0f);  // the first frame
+        ASSERT_EQ(system->framesRendered(), 1);
+        EXPECT_EQ(system->renderer().Quality(), c.level);
+        EXPECT_EQ(system->renderer().MsaaSamples() >= 2, c.msaa);
+        EXPECT_EQ(system->renderer().PostAntiAliasing(), c.fxaa);
+        EXPECT_EQ(system->renderer().SceneWidth(), c.sceneWidth);
+    }
+    SetCurrentQuality(QualityLevel::Medium);
+}
+
 TEST_F(RenderGlRuntime, NightVariantIsMuchDarkerThanDay) {
     BuildScene(false);
     runtime->Tick(0.0f);
