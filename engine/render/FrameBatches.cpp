@@ -112,10 +112,12 @@ ShadowSetup FitShadow(const CameraView& camera, float aspect, const DirectionalL
     const float texelX = 2.0f * halfX / map, texelY = 2.0f * halfY / map;
     const float cx = std::floor((llo.x + lhi.x) * 0.5f / texelX) * texelX;
     const float cy = std::floor((llo.y + lhi.y) * 0.5f / texelY) * texelY;
-    // Casters up to this far towards the sun still throw shadows into the region.
+    // Casters up to this far towards the sun still throw shadows into the region; the far
+    // plane keeps a little room so the slice's farthest point is inside, not on it.
     const float reach = std::max(50.0f, s.radius);
+    const float margin = std::max(0.5f, s.radius * 0.01f);
     const Matrix4 proj = glm::ortho(cx - halfX - texelX, cx + halfX + texelX, cy - halfY - texelY,
-                                    cy + halfY + texelY, -lhi.z - reach, -llo.z);
+                                    cy + halfY + texelY, -lhi.z - reach, -llo.z + margin);
     s.lightViewProjection = proj * lightView;
     s.enabled = true;
     return s;

@@ -296,7 +296,8 @@ TEST(RenderBatching, ShadowCastersIncludeOffscreenOpaquePropsButNotTransparentOn
         v.items.push_back(d);
     };
     add({0, 0, 10}, p.red.get());
-    add({0, 0, -3}, p.red.get());  // behind the camera, may still shade the view
+    add({4, 25, 20}, p.red.get());  // above the view, its shadow falls into it
+    add({0, 0, -3}, p.red.get());   // behind the camera: the sun throws its shadow away
     add({0, 0, 12}, glass.get());
     add({0, 0, 14}, noShadow.get());
     add({1, 0, 14}, p.red.get(), false);

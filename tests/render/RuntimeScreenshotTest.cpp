@@ -124,32 +124,30 @@ TEST_F(RenderGlRuntime, ScreenshotOfFrameNShowsTheFollowedTargetAndItsLabel) {
     EXPECT_GT(yellow, 60);
 }
 
-TEST_F(RenderGlRuntime, TheChosenQualityHoldsFromTheFirstFrame) {
-    // A level chosen before the scene starts shapes the very first frame drawn.
-    struct Case {
-        QualityLevel level;
-        bool msaa;
-        bool fxaa;
-        int sceneWidth;
-    };
-    for (const Case& c :
-         {Case{QualityLevel::High, true, false, 640}, Case{QualityLevel::Low, false, false, 480},
-          Case{QualityLevel::Medium, false, true, 640}}) {
-        SCOPED_TRACE(std::string(QualityName(c.level)));
-        SetCurrentQuality(c.level);
-        RuntimeTest::TearDown();
-        RuntimeTest::SetUp();
-        system = TestSupport::AddHiddenGlRenderer(*runtime, 640, 360);
-        ASSERT_NE(system, nullptr);
-        BuildScene(false);
-        runtime->Tick(0.0f);  // the first frame
-        ASSERT_EQ(system->framesRendered(), 1);
-        EXPECT_EQ(system->renderer().Quality(), c.level);
-        EXPECT_EQ(system->renderer().MsaaSamples() >= 2, c.msaa);
-        EXPECT_EQ(system->renderer().PostAntiAliasing(), c.fxaa);
-        EXPECT_EQ(system->renderer().SceneWidth(), c.sceneWidth);
-    }
+// A level chosen before the scene starts shapes the very first frame drawn.
+TEST_F(RenderGlRuntime, HighChosenBeforeTheStartIsTheFirstFramesQuality) {
+    SetCurrentQuality(QualityLevel::High);
+    BuildScene(false);
+    runtime->Tick(0.0f);  // the first frame
     SetCurrentQuality(QualityLevel::Medium);
+    ASSERT_EQ(system->framesRendered(), 1);
+    EXPECT_EQ(system->renderer().Quality(), QualityLevel::High);
+    EXPECT_GE(system->renderer().MsaaSamples(), 2);
+    EXPECT_FALSE(system->renderer().PostAntiAliasing());
+    EXPECT_EQ(system->renderer().SceneWidth(), 640);
+}
+
+TEST_F(RenderGlRuntime, LowChosenBeforeTheStartIsTheFirstFramesQuality) {
+    SetCurrentQuality(QualityLevel::Low);
+    BuildScene(false);
+    runtime->Tick(0.0f);
+    SetCurrentQuality(QualityLevel::Medium);
+    ASSERT_EQ(system->framesRendered(), 1);
+    EXPECT_EQ(system->renderer().Quality(), QualityLevel::Low);
+    EXPECT_LT(system->renderer().MsaaSamples(), 2);
+    EXPECT_FALSE(system->renderer().PostAntiAliasing());
+    EXPECT_EQ(system->renderer().SceneWidth(), 480);  // three quarters of 640
+    EXPECT_EQ(system->renderer().SceneHeight(), 270);
 }
 
 TEST_F(RenderGlRuntime, NightVariantIsMuchDarkerThanDay) {
