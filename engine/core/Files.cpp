@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <mutex>
 
+#include "engine/core/BackgroundFileWriter.h"
 #include "engine/core/Log.h"
 
 namespace Engine {
@@ -21,8 +22,13 @@ std::mutex g_hookMutex;
 FileFaultHook g_hook;
 
 int InjectedFault(FileStep step, const std::string& path) {
-    std::lock_guard lock(g_hookMutex);
-    return g_hook ? g_hook(step, path) : 0;
+    // Called outside the lock: a hook may block one writer while another thread writes.
+    FileFaultHook hook;
+    {
+        std::lock_guard lock(g_hookMutex);
+        hook = g_hook;
+    }
+    return hook ? hook(step, path) : 0;
 }
 
 const char* KindOf(mode_t mode) {
@@ -82,11 +88,14 @@ std::string TemporaryName(const std::string& path) {
 }  // namespace
 
 void SetFileFaultHook(FileFaultHook hook) {
+    // Writes handed over under the old hook meet its faults, not the new one's.
+    FlushAllFileWrites();
     std::lock_guard lock(g_hookMutex);
     g_hook = std::move(hook);
 }
 
 FileReadResult ReadFile(const std::string& path, const ReadFileOptions& options) {
+    FlushFileWrites(path);  // never the bytes from before a write still waiting
     int flags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
     if (!options.followLinks)
         flags |= O_NOFOLLOW;
@@ -217,6 +226,8 @@ bool WriteFileAtomically(const std::string& path, const std::string& bytes, std:
 }
 
 int RenameWithoutReplacing(const std::string& from, const std::string& to) {
+    FlushFileWrites(from);
+    FlushFileWrites(to);
     if (const int err = InjectedFault(FileStep::Rename, from); err != 0)
         return err;
     if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
