@@ -48,9 +48,7 @@ bool Accepts(const Collider* c, LayerMask mask, bool hitTriggers) {
 }
 
 void SortByDistance(std::vector<RaycastHit>& hits) {
-    std::stable_sort(hits.begin(), hits.end(), [](const RaycastHit& a, const RaycastHit& b) {
-        return a.distance < b.distance;
-    });
+    SortHitsByDistance(hits);
 }
 
 }  // namespace
