@@ -94,8 +94,13 @@ struct PhysicsWorld::Impl {
     Vector3 gravity{0, -9.81f, 0};
     float builtFixedDt = 0.0f;
     Scene* scene = nullptr;
+    // Sphere queries reuse one probe and one sweep shape, resized per query.
+    btSphereShape probeShape{1.0f};
+    btSphereShape sweepShape{1.0f};
+    btCollisionObject probe;
 
     Impl() {
+        probe.setCollisionShape(&probeShape);
         world.getPairCache()->setOverlapFilterCallback(&filter);
         // Only awake objects get their bounds refreshed each step; moved static colliders are
         // refreshed one by one.
