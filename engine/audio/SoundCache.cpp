@@ -129,7 +129,8 @@ bool SoundCache::StoreIn(const std::string& folder, std::uint64_t key, const Aud
     if (!data.empty())
         std::memcpy(bytes.data() + sizeof h, data.data(), data.size() * sizeof(float));
     std::string error;
-    if (!WriteFileAtomically(path, bytes, &error)) {
+    // Every read checks the entry, so a power loss may cost a clip but never a wrong one.
+    if (!WriteCacheFile(path, bytes, &error)) {
         Log::Warning("Sound cache: could not write " + path + ": " + error);
         return false;
     }

@@ -154,7 +154,9 @@ bool ReadWholeFile(const std::string& path, std::string& out) {
     return true;
 }
 
-bool WriteFileAtomically(const std::string& path, const std::string& bytes, std::string* error) {
+namespace {
+bool ReplaceFile(const std::string& path, const std::string& bytes, std::string* error,
+                 bool durable) {
     auto fail = [&](const std::string& what, int err) {
         const std::string msg = Describe(what, path, err);
         if (error)
@@ -200,9 +202,11 @@ bool WriteFileAtomically(const std::string& path, const std::string& bytes, std:
         }
         off += static_cast<std::size_t>(n);
     }
-    err = InjectedFault(FileStep::Flush, path);
-    if (err != 0 || ::fsync(fd.get()) != 0)
-        return abandon("Cannot flush", err != 0 ? err : errno);
+    if (durable) {
+        err = InjectedFault(FileStep::Flush, path);
+        if (err != 0 || ::fsync(fd.get()) != 0)
+            return abandon("Cannot flush", err != 0 ? err : errno);
+    }
     if (::close(fd.release()) != 0) {
         err = errno;
         ::unlink(tmp.c_str());
@@ -215,6 +219,8 @@ bool WriteFileAtomically(const std::string& path, const std::string& bytes, std:
         ::unlink(tmp.c_str());
         return fail("Cannot replace", err);
     }
+    if (!durable)
+        return true;
     // Make the rename itself durable.
     const std::string dir = std::filesystem::path(path).parent_path().string();
     const int dfd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -223,6 +229,15 @@ bool WriteFileAtomically(const std::string& path, const std::string& bytes, std:
         ::close(dfd);
     }
     return true;
+}
+}  // namespace
+
+bool WriteFileAtomically(const std::string& path, const std::string& bytes, std::string* error) {
+    return ReplaceFile(path, bytes, error, true);
+}
+
+bool WriteCacheFile(const std::string& path, const std::string& bytes, std::string* error) {
+    return ReplaceFile(path, bytes, error, false);
 }
 
 int RenameWithoutReplacing(const std::string& from, const std::string& to) {
