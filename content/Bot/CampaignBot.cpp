@@ -1,6 +1,8 @@
 #include "content/Bot/CampaignBot.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <iterator>
 #include <limits>
 
 #include "content/Bot/UiClick.h"
@@ -8,6 +10,7 @@
 #include "content/Levels/LevelSession.h"
 #include "content/Menu/MenuScene.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 #include "game/Ad/AdScript.h"
 #include "game/Ad/HouseAdScreen.h"
 #include "game/Data/GameData.h"
@@ -16,6 +19,10 @@
 #include "game/Game/LevelRun/GameState.h"
 #include "game/Game/LevelRun/GameStateFinish.h"
 #include "game/Game/LevelRun/PauseState.h"
+#include "game/Menu/Customization/CustomizationArmorController.h"
+#include "game/Menu/Customization/CustomizationSkinController.h"
+#include "game/Menu/Customization/CustomizationWeaponController.h"
+#include "game/Menu/Customization/CustomiztionHelmetController.h"
 #include "game/Menu/Upgrades/UpgradeController.h"
 #include "game/Menu/Upgrades/UpgradeElement.h"
 
@@ -28,6 +35,14 @@ constexpr const char* kShopButtons[] = {"UpgradeShopButton", "UpgradesButton"};
 constexpr const char* kWinRewardButtons[] = {"RewardDoubleButton", "DoubleRewardButton"};
 constexpr const char* kMenuRewardButtons[] = {"RewardMoneyButton", "RewardVideoButton"};
 constexpr int kShopTapBudget = 40;  // taps per menu visit, whatever the shop looks like
+constexpr int kDressTapBudget = 40;
+constexpr int kDressStepsPerRow = 12;  // arrow taps before a category is given up
+
+struct DressRow {
+    Engine::UI::Button* buy = nullptr;
+    Engine::UI::Button* next = nullptr;
+    Engine::UI::Text* name = nullptr;
+};
 
 Quorvale::Data::Levels::LevelData* Catalogue() {
     auto* data = Quorvale::Data::GameData::Instance();
@@ -155,6 +170,82 @@ bool CampaignBot::Shop() {
     return false;
 }
 
+CampaignBot::Wardrobe CampaignBot::Owned() {
+    Wardrobe w;
+    auto* data = Quorvale::Data::GameData::Instance();
+    if (!data || !data->customiztionData)
+        return w;
+    auto count = [&w](const auto& items) {
+        for (std::size_t i = 1; i < items.size(); ++i)  // item 0 is the free starter
+            if (items[i].bought) {
+                ++w.items;
+                w.value += items[i].price;
+            }
+    };
+    const auto& c = *data->customiztionData;
+    count(c.skins);
+    count(c.armor);
+    count(c.weapons);
+    count(c.helmets);
+    return w;
+}
+
+bool CampaignBot::Dress() {
+    using namespace Quorvale::Menu::Customization;
+    auto* skins = Engine::FindObjectOfType<CustomizationSkinController>(true);
+    Engine::GameObject* window = skins ? skins->gameObject() : nullptr;
+    if (!window) {
+        dressDone_ = true;  // no customization shop on this screen
+        return false;
+    }
+    if (!window->activeInHierarchy()) {
+        if (dressRow_ == 0 && dressSteps_ == 0 && Tap("CustomizationShopButton"))
+            return true;
+        dressDone_ = true;
+        return false;
+    }
+    auto dressRow = [](CustomizationDressController* page) {
+        return page ? DressRow{page->buyDressButton.get(), page->rightButtonChangeDress.get(),
+                               page->dressNameText.get()}
+                    : DressRow{};
+    };
+    const DressRow rows[] = {
+        {skins->buySkinButton.get(), skins->rightButtonChangeSkin.get(), skins->nameText.get()},
+        dressRow(window->GetComponent<CustomizationArmorController>()),
+        dressRow(window->GetComponent<CustomizationWeaponController>()),
+        dressRow(window->GetComponent<CustomiztionHelmetController>())};
+    constexpr int kRows = static_cast<int>(std::size(rows));
+    while (dressRow_ < kRows) {
+        const DressRow& row = rows[static_cast<std::size_t>(dressRow_)];
+        const std::string shown = row.name ? row.name->text() : std::string();
+        if (dressSteps_ == 0)
+            dressFirst_ = shown;
+        if (Bot::CanClick(row.buy) && Bot::Click(row.buy)) {
+            wait_ = lookSeconds;
+            ++dressRow_;  // bought and worn: on to the next category
+            dressSteps_ = 0;
+            return true;
+        }
+        // Round the ring once, back to where it started, so the worn item stays worn.
+        const bool roundDone = dressSteps_ > 0 && shown == dressFirst_;
+        if (!roundDone && dressSteps_ < kDressStepsPerRow && Bot::Click(row.next)) {
+            ++dressSteps_;
+            wait_ = lookSeconds;
+            return true;
+        }
+        ++dressRow_;
+        dressSteps_ = 0;
+    }
+    // Closing the screen writes the save file.
+    for (const char* name : {"Close", "BackButton"})
+        if (Tap(name, window)) {
+            dressDone_ = true;
+            return true;
+        }
+    dressDone_ = true;
+    return false;
+}
+
 void CampaignBot::InMenu() {
     const int next = NextLevel();
     if (next < 0) {
@@ -164,6 +255,8 @@ void CampaignBot::InMenu() {
     if (!drive_ || Loading())
         return;
     if (!shopDone_ && ++shopTaps_ <= kShopTapBudget && Shop())
+        return;
+    if (!dressDone_ && ++dressTaps_ <= kDressTapBudget && Dress())
         return;
     if (!menuRewardsTried_) {
         menuRewardsTried_ = true;
@@ -224,6 +317,10 @@ void CampaignBot::InLevel(GameState& hub) {
         record.money = Money();
         shopDone_ = false;
         shopTaps_ = 0;
+        dressDone_ = false;
+        dressTaps_ = 0;
+        dressRow_ = 0;
+        dressSteps_ = 0;
         menuRewardsTried_ = false;
     }
     endShown_ += Engine::Time::unscaledDeltaTime();
@@ -276,6 +373,7 @@ void CampaignBot::EarlyFrame() {
         auto* levels = Catalogue();
         levels_.resize(static_cast<std::size_t>(levels->Count()));
         firstLevel_ = NextLevel();
+        ownedAtStart_ = Owned();
         for (int i = 0; i < levels->Count(); ++i)
             if ((*levels)[i] && (*levels)[i]->completed)
                 levels_[static_cast<std::size_t>(i)].outcome = "won before";
@@ -321,7 +419,10 @@ void CampaignBot::Write(nlohmann::json& out) const {
     out["levels"] = table;
     out["money"] = Money();
     out["upgrades_bought"] = upgradesBought_;
-    out["spent"] = spent_;
+    // Items are counted from what is owned, whoever bought them, so a replay counts the same.
+    const Wardrobe owned = Owned();
+    out["items_bought"] = owned.items - ownedAtStart_.items;
+    out["spent"] = spent_ + owned.value - ownedAtStart_.value;
 }
 
 }  // namespace Content

@@ -2,9 +2,10 @@
 // Plays the campaign as a player meets it: from the menu it opens the level menu and starts
 // the first level not yet won, the autoplay bot plays it, the win screen goes back to the menu
 // (a reward video first, when one is offered), a lost level is restarted, and between levels
-// the money goes into the upgrade shop. Every press is a tap through the UI on a button found
-// by its object name, looked up afresh each time, so screens that are not built yet are
-// skipped. House ads are closed (interstitials) or watched to the end (videos) unless a
+// the money goes into the upgrade shop, and what is left into the customization shop (the
+// first item of each category the money covers, worn at once). Every press is a tap through the UI
+// on a button found by its object name, looked up afresh each time, so screens that are not built
+// yet are skipped. House ads are closed (interstitials) or watched to the end (videos) unless a
 // script answers them.
 //
 // Without `drive` it only watches: a replayed recording keeps the same table.
@@ -56,6 +57,13 @@ private:
     void InLevel(Quorvale::Game::GameState& hub);
     bool HandleAds();
     bool Shop();
+    bool Dress();
+    // Owned items that are not the free starters, and what they cost.
+    struct Wardrobe {
+        int items = 0;
+        int value = 0;
+    };
+    static Wardrobe Owned();
     bool Tap(const char* name, const Engine::GameObject* under = nullptr);
     void Stop(const std::string& why);
     int NextLevel() const;
@@ -78,6 +86,12 @@ private:
     bool shopDone_ = false;
     int shopTaps_ = 0;
     bool menuRewardsTried_ = false;
+    bool dressDone_ = false;
+    int dressTaps_ = 0;
+    int dressRow_ = 0;        // the category being browsed
+    int dressSteps_ = 0;      // arrow taps in that category
+    std::string dressFirst_;  // the item it was on before the first tap
+    Wardrobe ownedAtStart_;
     int upgradesBought_ = 0;
     int spent_ = 0;
     int money_ = 0;  // at the start of the frame, to price a purchase

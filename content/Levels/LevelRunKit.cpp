@@ -190,7 +190,7 @@ LevelRun AddLevelRun(Scene& scene, Game::Character& pig, const LevelRunSetup& se
         ->AddComponent<UI::Image>()
         ->color = mapFrame;
     GameObject* frame = Ui::Rect("Frame", mapScreen, {0.5f, 0}, {0, 40}, {1280, 80})->gameObject();
-    frame->AddComponent<UI::Image>()->color = Color(0.1f, 0.12f, 0.2f, 0.85f);
+    frame->AddComponent<UI::Image>()->color = mapFrame;  // the HUD's buttons stay under it
     Ui::KeyLabel(frame, LocKey("map"), {0, 0}, {400, 70}, 44, Color::White());
     UI::Button* mapClose =
         Ui::Button(frame, "CloseButton", LocKey("close"), {520, 0}, {200, 60}, Ui::kPink);

@@ -3,6 +3,7 @@
 #include "content/Arena/ArenaProps.h"
 #include "content/Arena/ArenaScene.h"
 #include "content/Common/PlayerControls.h"
+#include "content/Common/UiSprites.h"
 #include "content/ContentRegistry.h"
 #include "content/LevelRun/LevelRun.h"
 #include "content/Levels/LevelRunKit.h"
@@ -20,6 +21,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Tween.h"
 #include "game/Foundation/Pool/ObjectPoolManager.h"
 #include "game/Game/LevelRun/GameMessage.h"
 #include "game/Game/LevelRun/GameState.h"
@@ -147,18 +149,28 @@ void Yard(Scene& s, const std::string& name, LevelRunSetup& setup) {
 }
 
 // The eight hint objects of the tutorial, each a pulsing ring over its control or panel.
-std::vector<Ref<GameObject>> TutorialHints(GameObject* canvas) {
-    const Vector2 at[] = {{-470, 200},  {560, 250},  {430, 250},  {-470, -320},
-                          {-260, -320}, {500, -230}, {500, -320}, {0, -320}};
+// They have a canvas of their own over the controls and the HUD but under the level's screens
+// (pause, map, messages), which cover them like the rest of the game. The tutorial pulses their
+// size; their glow breathes on its own, in real time (the tutorial's messages stop the clock).
+std::vector<Ref<GameObject>> TutorialHints(Scene& scene) {
+    constexpr int kHintCanvasOrder = 5;
+    GameObject* canvas = Ui::Canvas(scene, "TutorialHints", kHintCanvasOrder);
+    // Joystick, attack, jump, health, money, upgrade shop, map, score.
+    const Vector2 at[] = {{-450, 170},  {490, 210},  {320, 250},  {-427, -253},
+                          {-555, -315}, {395, -320}, {-36, -320}, {595, -315}};
     std::vector<Ref<GameObject>> hints;
     for (int i = 0; i < Quorvale::Game::Tutorial::kStepCount; ++i) {
         GameObject* hint =
-            Ui::Rect("Hint" + std::to_string(i + 1), canvas, {0.5f, 0.5f}, at[i], {140, 140})
+            Ui::Rect("Hint" + std::to_string(i + 1), canvas, {0.5f, 0.5f}, at[i], {170, 170})
                 ->gameObject();
         auto* img = hint->AddComponent<UI::Image>();
-        img->sprite = nullptr;
-        img->color = Color(1.0f, 0.85f, 0.2f, 0.45f);
+        img->sprite = Content::UiSprites::Ring();
+        img->color = Color(1.0f, 0.85f, 0.2f, 0.9f);
         img->raycastTarget = false;
+        UI::Tweens::Alpha(img, 0.45f, 0.6f)
+            ->SetEase(UI::Ease::InOutSine)
+            .SetLoops(-1, UI::LoopType::PingPong)
+            .SetRealTime();
         hint->SetActive(false);
         hints.emplace_back(hint);
     }
@@ -184,15 +196,15 @@ void AddTutorial(Scene& scene, LevelRun& run, Quorvale::Game::Character& pig) {
     tutorial->mapStrShort = LocKey("tutorialMapShort");
     tutorial->scoreStr = LocKey("tutorialScore");
     tutorial->scoreStrShort = LocKey("tutorialScoreShort");
-    tutorial->setActiveGestures = TutorialHints(run.screens);
+    tutorial->setActiveGestures = TutorialHints(scene);
     // The pig's own travel: the same 25 units whether the joystick, keys or a pad drive it.
     tutorial->joystickDragGesture = pig.transform();
+    // Beside the message's OK button, inside its panel.
     UI::Button* next =
-        Ui::Button(run.screens, "NextStepButton", LocKey("next"), {0, 230}, {220, 70}, Ui::kPink);
+        Ui::Button(run.screens, "NextStepButton", LocKey("next"), {300, 245}, {220, 60}, Ui::kPink);
     next->gameObject()->SetActive(false);
     tutorial->nextStepButton = next;
     run.hub->tutorial = tutorial;
-    (void)scene;
 }
 
 }  // namespace

@@ -62,6 +62,7 @@ void GameObject::SetLayer(int layer) {
 void GameObject::AddComponentInternal(Component* c, unsigned hooks) {
     c->Attach(this, hooks);
     components_.emplace_back(c);
+    Runtime::NoteComponentChange(c);
     if (scene_->building()) {
         scene_->QueueAwake(c);
     } else if (activeInHierarchy_) {

@@ -53,6 +53,14 @@ public:
                 out.push_back(t);
         return out;
     }
+    // Calls fn(T*) for each live component of type T here, in order, without allocating.
+    template <class T, class F>
+    void ForEachComponent(F&& fn) const {
+        for (std::size_t i = 0; i < components_.size(); ++i)
+            if (auto* t = dynamic_cast<T*>(components_[i].get());
+                t && !components_[i]->destroyedCalled_)
+                fn(t);
+    }
     template <class T>
     T* GetComponentInChildren(bool includeInactive = false) const;
     template <class T>

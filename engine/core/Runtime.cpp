@@ -18,6 +18,7 @@ Runtime* g_runtime = nullptr;
 
 Runtime::Runtime() : previous_(g_runtime) {
     g_runtime = this;
+    NoteScenesChange();
     Time::Reset();
     persistent_ = std::make_unique<Scene>("DontDestroyOnLoad");
     active_ = std::make_unique<Scene>("Untitled");
@@ -33,6 +34,7 @@ Runtime::~Runtime() {
     persistent_.reset();
     routines_.Clear();
     systems_.Clear();
+    NoteScenesChange();
     FlushAllFileWrites();  // what the torn-down components saved
     g_runtime = previous_;
 }
@@ -47,6 +49,32 @@ Runtime& Runtime::Current() {
 
 bool Runtime::HasCurrent() {
     return g_runtime != nullptr;
+}
+
+std::vector<Runtime::TypeSlot>& Runtime::TypeSlots() {
+    static std::vector<TypeSlot> slots;
+    return slots;
+}
+
+int Runtime::AddTypeSlot(bool (*matches)(const Component*)) {
+    auto& slots = TypeSlots();
+    slots.push_back({matches});
+    return static_cast<int>(slots.size()) - 1;
+}
+
+void Runtime::NoteComponentChange(const Component* c) {
+    // Once bumped, a kind needs no further bump until some list catches up with it: a scene
+    // build adding thousands of components tests each kind about once.
+    for (TypeSlot& kind : TypeSlots())
+        if (kind.listed && kind.matches(c)) {
+            ++kind.version;
+            kind.listed = false;
+        }
+}
+
+bool Runtime::Listable(const TypeEntry& e, bool includeInactive) {
+    return e.go->IsAlive() && !e.go->IsDestroyRequested() &&
+           (includeInactive || e.go->activeInHierarchy()) && !e.component->destroyedCalled_;
 }
 
 template <class Fn>

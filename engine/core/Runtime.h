@@ -11,6 +11,7 @@
 //     waiting a frame, game seconds, real seconds or a condition.
 //  4. LateUpdate, then LateFrame of the systems (animation, tweens, layout, render, audio).
 //  5. End of frame: pending destroys; a finished scene load switches scenes.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -64,7 +65,11 @@ public:
 
     std::size_t updateCount() const { return update_.size(); }
 
-    // All components of type T on objects in loaded scenes.
+    // All components of type T on objects in loaded scenes, in scene order (the kept objects
+    // first, then by creation, then component order). Each type keeps the list of its
+    // components between calls and walks the scenes again only after a component of that
+    // type was added or removed, an object holding one made, destroyed or moved, or the
+    // scenes switched; being active and alive is checked on every call.
     template <class T>
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
     template <class T>
@@ -73,6 +78,12 @@ public:
     // first) until it returns true.
     template <class Fn>
     void ForEachLoadedObject(bool includeInactive, Fn fn) const;
+
+    // Told of a component joining or leaving the scene lists (added, removed, its object
+    // adopted or released by a scene): the type lists it belongs to are walked again.
+    static void NoteComponentChange(const Component* c);
+    // Told when whole scenes come or go: every type list is walked again.
+    static void NoteScenesChange() { ++scenesVersion_; }
 
 private:
     friend class Component;
@@ -98,6 +109,33 @@ private:
     template <class Fn>
     void ForEachSystem(Fn fn);
     static void Compact(std::vector<Component*>& list, int Component::*slot, bool& dirty);
+
+    // One kind of type lookup. Process-wide, so that a change made while another runtime is
+    // current still reaches every runtime's lists.
+    struct TypeSlot {
+        bool (*matches)(const Component*);
+        std::uint64_t version = 0;
+        bool listed = false;  // some runtime holds a list at `version`: changes must bump it
+    };
+    struct TypeEntry {
+        const GameObject* go;
+        const Component* component;
+        void* typed;  // the component as the looked-for type
+    };
+    struct TypeList {
+        std::uint64_t version = 0, scenesVersion = 0;
+        bool built = false;
+        std::vector<TypeEntry> entries;
+    };
+    static std::vector<TypeSlot>& TypeSlots();
+    static int AddTypeSlot(bool (*matches)(const Component*));
+    template <class T>
+    static int TypeSlotOf();
+    template <class T>
+    const std::vector<TypeEntry>& TypeEntries() const;
+    static bool Listable(const TypeEntry& e, bool includeInactive);
+    static inline std::uint64_t scenesVersion_ = 0;
+    mutable std::vector<TypeList> typeLists_;
 
     RoutineScheduler routines_;
     std::unique_ptr<Scene> persistent_;
@@ -143,24 +181,52 @@ void Runtime::ForEachLoadedObject(bool includeInactive, Fn fn) const {
 }
 
 template <class T>
+int Runtime::TypeSlotOf() {
+    static const int slot =
+        AddTypeSlot([](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; });
+    return slot;
+}
+
+template <class T>
+const std::vector<Runtime::TypeEntry>& Runtime::TypeEntries() const {
+    const int slot = TypeSlotOf<T>();
+    if (typeLists_.size() <= static_cast<std::size_t>(slot))
+        typeLists_.resize(static_cast<std::size_t>(slot) + 1);
+    TypeList& list = typeLists_[static_cast<std::size_t>(slot)];
+    TypeSlot& kind = TypeSlots()[static_cast<std::size_t>(slot)];
+    if (list.built && list.version == kind.version && list.scenesVersion == scenesVersion_)
+        return list.entries;
+    list.entries.clear();
+    for (const Scene* s : {persistent_.get(), active_.get()}) {
+        if (!s)
+            continue;
+        for (auto& go : s->objects())
+            for (auto& c : go->components())
+                if (T* t = dynamic_cast<T*>(c.get()))
+                    list.entries.push_back({go.get(), c.get(), static_cast<void*>(t)});
+    }
+    list.built = true;
+    list.version = kind.version;
+    list.scenesVersion = scenesVersion_;
+    kind.listed = true;
+    return list.entries;
+}
+
+template <class T>
 std::vector<T*> Runtime::FindObjectsOfType(bool includeInactive) const {
     std::vector<T*> out;
-    ForEachLoadedObject(includeInactive, [&out](const GameObject& go) {
-        for (T* c : go.GetComponents<T>())
-            out.push_back(c);
-        return false;
-    });
+    for (const TypeEntry& e : TypeEntries<T>())
+        if (Listable(e, includeInactive))
+            out.push_back(static_cast<T*>(e.typed));
     return out;
 }
 
 template <class T>
 T* Runtime::FindObjectOfType(bool includeInactive) const {
-    T* found = nullptr;
-    ForEachLoadedObject(includeInactive, [&found](const GameObject& go) {
-        found = go.GetComponent<T>();
-        return found != nullptr;
-    });
-    return found;
+    for (const TypeEntry& e : TypeEntries<T>())
+        if (Listable(e, includeInactive))
+            return static_cast<T*>(e.typed);
+    return nullptr;
 }
 
 // Free-function lookups in the style game code expects.

@@ -23,6 +23,8 @@ std::vector<GameObject*> Scene::GetRootGameObjects() const {
 void Scene::Adopt(std::unique_ptr<GameObject> go) {
     go->scene_ = this;
     objects_.push_back(std::move(go));
+    for (auto& c : objects_.back()->components())
+        Runtime::NoteComponentChange(c.get());
 }
 
 std::unique_ptr<GameObject> Scene::Release(GameObject* go) {
@@ -30,6 +32,8 @@ std::unique_ptr<GameObject> Scene::Release(GameObject* go) {
         if (objects_[i].get() == go) {
             auto owned = std::move(objects_[i]);
             objects_.erase(objects_.begin() + static_cast<std::ptrdiff_t>(i));
+            for (auto& c : owned->components())
+                Runtime::NoteComponentChange(c.get());
             return owned;
         }
     }
@@ -74,6 +78,7 @@ void Scene::Activate() {
 void Scene::DestroyAll() {
     if (!Runtime::HasCurrent()) {
         objects_.clear();
+        Runtime::NoteScenesChange();
         return;
     }
     while (!objects_.empty()) {

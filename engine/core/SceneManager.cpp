@@ -179,6 +179,7 @@ void SceneManager::EndFrame() {
     // Swap scenes: the old one goes with all its objects, the new one wakes up.
     std::unique_ptr<Scene> old = std::move(rt.active_);
     rt.active_ = std::move(load->staging);
+    Runtime::NoteScenesChange();
     if (old)
         old->DestroyAll();
     old.reset();

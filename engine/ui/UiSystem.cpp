@@ -66,11 +66,13 @@ void CollectNode(GameObject* go, const UiSpace& parentSpace, bool isRoot,
                  std::vector<std::pair<Graphic*, UiSpace>>* graphics) {
     if (!go->activeInHierarchy() || go->IsDestroyRequested())
         return;
-    const UiSpace space = isRoot ? parentSpace : SpaceInParent(go, parentSpace);
+    // Only the drawing pass needs the spaces; the layout pass wants the order alone.
+    const UiSpace space = isRoot || !graphics ? parentSpace : SpaceInParent(go, parentSpace);
     if (graphics)
-        for (Graphic* g : go->GetComponents<Graphic>())
+        go->ForEachComponent<Graphic>([&](Graphic* g) {
             if (g->enabled())
                 graphics->emplace_back(g, space);
+        });
     layoutOrder.push_back(go);
     for (Transform* child : go->transform()->children()) {
         // A canvas inside another canvas is drawn and hit by its own pass.
@@ -130,9 +132,10 @@ void UiSystem::ApplyLayouts() {
         std::vector<GameObject*> order;
         CollectNode(c->gameObject(), c->RootSpace(), true, order, nullptr);
         for (GameObject* go : order)  // parents come before their children
-            for (LayoutGroup* lg : go->GetComponents<LayoutGroup>())
+            go->ForEachComponent<LayoutGroup>([](LayoutGroup* lg) {
                 if (lg->enabled())
                     lg->ApplyLayout();
+            });
     }
 }
 

@@ -86,6 +86,51 @@ TEST_F(SceneGraphTest, LookupsInChildrenAndParentsHonourInactive) {
     EXPECT_EQ(root->transform()->Find("Mid/Leaf"), leaf->transform());
 }
 
+// Type lookups keep a list per type between calls: every change of the scenes must show in
+// the next call, in scene order (kept objects first, then by creation, then component order).
+TEST_F(SceneGraphTest, TypeLookupsFollowEveryChangeOfTheScenes) {
+    auto* a = GameObject::Create("A")->AddComponent<Target>();
+    auto* b = GameObject::Create("B")->AddComponent<Target>();
+    using List = std::vector<Target*>;
+    EXPECT_EQ(FindObjectsOfType<Target>(), (List{a, b}));
+    EXPECT_EQ(FindObjectsOfType<Marker>(), std::vector<Marker*>{});
+
+    // A component added to an object already listed, and a new object.
+    auto* a2 = a->gameObject()->AddComponent<Target>();
+    auto* c = GameObject::Create("C")->AddComponent<Target>();
+    EXPECT_EQ(FindObjectsOfType<Target>(), (List{a, a2, b, c}));
+    // Interfaces have lists of their own, changed by the same events.
+    EXPECT_EQ(FindObjectsOfType<IHittable>().size(), 4u);
+
+    // An object made inactive drops out at once, and comes back.
+    b->gameObject()->SetActive(false);
+    EXPECT_EQ(FindObjectsOfType<Target>(), (List{a, a2, c}));
+    EXPECT_EQ(FindObjectsOfType<Target>(true), (List{a, a2, b, c}));
+    EXPECT_EQ(FindObjectOfType<Target>(), a);
+    b->gameObject()->SetActive(true);
+
+    // A destroyed object drops out at once; a removed component once the frame ends.
+    Object::Destroy(a);
+    Object::Destroy(c->gameObject());
+    EXPECT_EQ(FindObjectsOfType<Target>(), (List{a, a2, b}));
+    Tick();
+    EXPECT_EQ(FindObjectsOfType<Target>(), (List{a2, b}));
+    EXPECT_EQ(FindObjectsOfType<IHittable>().size(), 2u);
+
+    // A kept object moves ahead of the scene's own.
+    SceneManager::DontDestroyOnLoad(b->gameObject());
+    EXPECT_EQ(FindObjectsOfType<Target>(), (List{b, a2}));
+    EXPECT_EQ(FindObjectOfType<Target>(), b);
+
+    // Changes made under another runtime never leave this one's lists stale.
+    {
+        Runtime inner;
+        GameObject::Create("Inner")->AddComponent<Target>();
+        EXPECT_EQ(FindObjectsOfType<Target>().size(), 1u);
+    }
+    EXPECT_EQ(FindObjectsOfType<Target>(), (List{b, a2}));
+}
+
 TEST_F(SceneGraphTest, FindByNameAndTagSeeActiveObjectsOnly) {
     auto* a = GameObject::Create("Car");
     a->SetTag("Destructible");
