@@ -9,7 +9,8 @@ namespace App {
 bool StartAudio(bool headless, const std::string& recordTo) {
     const bool on = recordTo.empty() ? Engine::Audio::Initialize(headless)
                                      : Engine::Audio::InitializeRecording(recordTo);
-    Engine::SoundLibrary::LoadFolder("Sounds");
+    // Read from the cache (or synthesized) while the rest of the game starts.
+    Engine::SoundLibrary::LoadFolderInBackground("Sounds");
     Engine::AudioSystem::Ensure();
     return on;
 }

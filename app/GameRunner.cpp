@@ -24,6 +24,7 @@
 #include "engine/render/Window.h"
 #include "game/Ad/AdScript.h"
 #include "game/Ad/AdStats.h"
+#include "game/Data/SaveData.h"
 #include "game/Menu/Settings/StoredSettings.h"
 
 namespace App {
@@ -91,6 +92,16 @@ void DrivePortal(const RunOptions& o, size_t& next, double now) {
         ++next;
     }
 }
+
+// --save-every: saves the progress as a caller would, inside the frame, so that the frame
+// figures show what a save costs the frame thread.
+void DriveSaves(const RunOptions& o, double& nextSave, double now) {
+    if (o.saveEvery <= 0.0f || now < nextSave)
+        return;
+    nextSave = now + o.saveEvery;
+    if (auto* save = Engine::Runtime::Current().FindObjectOfType<Quorvale::Data::SaveData>())
+        save->Save();
+}
 }  // namespace
 
 int RunGame(const RunOptions& o) {
@@ -151,6 +162,7 @@ int RunGame(const RunOptions& o) {
     FullscreenToggleKeys fullscreenKeys;
     auto last = std::chrono::steady_clock::now();
     size_t portalNext = 0;
+    double nextSave = o.saveEvery;
     double realSeconds = 0;
     long endsAt = -1;
     for (long frame = 0; limit < 0 || frame < limit; ++frame) {
@@ -190,6 +202,7 @@ int RunGame(const RunOptions& o) {
                                                  0.0f, kLongestFrame);
         last = t0;
         DrivePortal(o, portalNext, realSeconds);
+        DriveSaves(o, nextSave, realSeconds);
         realSeconds += dt;
         stats.Attach();
         runtime.Tick(dt);

@@ -65,7 +65,7 @@ std::string Usage() {
            "                    [--camera follow|overview]\n"
            "                    [--audio-out FILE.wav] [--ads watch|skip|fail]\n"
            "                    [--campaign] [--record FILE] [--replay FILE]\n"
-           "                    [--portal pause@S,resume@S,error@S]\n"
+           "                    [--portal pause@S,resume@S,error@S] [--save-every SECONDS]\n"
            "In a window: F11 or Alt+Enter toggles fullscreen, Escape quits.\n";
 }
 
@@ -158,6 +158,13 @@ std::optional<RunOptions> ParseArgs(int argc, char** argv, std::string& error) {
                 return std::nullopt;
             if (!ParsePortalEvents(v, o.portal)) {
                 error = "--portal needs events like pause@1,resume@2.5, got '" + v + "'";
+                return std::nullopt;
+            }
+        } else if (a == "--save-every") {
+            if (!value(v))
+                return std::nullopt;
+            if (!ParseFloat(v, o.saveEvery) || o.saveEvery <= 0.0f) {
+                error = "--save-every needs a positive number of seconds, got '" + v + "'";
                 return std::nullopt;
             }
         } else if (a == "--audio-out") {

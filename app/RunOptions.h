@@ -30,6 +30,7 @@ struct RunOptions {
         float seconds;
     };
     std::vector<PortalEvent> portal;
+    float saveEvery = -1.0f;  // save the progress every this many seconds (a frame-cost probe)
     std::vector<std::string> extra;  // flags handled by other tools (save export, ...)
 };
 

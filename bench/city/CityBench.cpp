@@ -9,9 +9,11 @@
 #include <GLES3/gl3.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <string>
+#include <utility>
 
 #include "LevelMessage.h"
 #include "content/Bot/AutoplayBot.h"
@@ -137,8 +139,9 @@ BENCHMARK(BM_DistrictLoad)
     ->UseManualTime()
     ->Iterations(5);
 
-// The district drawn with GL at street level behind the pig, one full Tick per iteration.
-void BM_DistrictRenderedFrame(benchmark::State& state) {
+// The district drawn with GL at street level behind the pig, one full Tick per iteration;
+// with `passes`, the device is waited for after every pass and each pass's share reported.
+void RenderDistrict(benchmark::State& state, bool passes) {
     WindowSettings ws;
     ws.width = kW;
     ws.height = kH;
@@ -169,18 +172,51 @@ void BM_DistrictRenderedFrame(benchmark::State& state) {
         });
         SceneManager::LoadScene(name);
         runtime.Tick(0);
+        // The frame a player sees: the level running, not its opening message over it.
+        if (!CityBench::CloseLevelMessage([&runtime] { runtime.Tick(1.0f / 60.0f); }))
+            state.SkipWithError("the level message stays open");
         for (int i = 0; i < 30; ++i)  // uploads, shader warm-up, the camera settles
             runtime.Tick(1.0f / 60.0f);
+        system->renderer().SetPassTiming(passes);
         system->renderer().Finish();
+        RenderStats::PassTimes sum;
         for (auto _ : state) {
             runtime.Tick(1.0f / 60.0f);
             system->renderer().Finish();
+            const RenderStats::PassTimes& p = system->renderer().Stats().passMs;
+            sum.clear += p.clear;
+            sum.cull += p.cull;
+            sum.shadow += p.shadow;
+            sum.prepass += p.prepass;
+            sum.opaque += p.opaque;
+            sum.sky += p.sky;
+            sum.transparent += p.transparent;
+            sum.post += p.post;
+            sum.ui += p.ui;
+            sum.present += p.present;
+        }
+        if (passes) {
+            const double n =
+                static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
+            const std::pair<const char*, double> rows[] = {{"ms_clear", sum.clear},
+                                                           {"ms_cull", sum.cull},
+                                                           {"ms_shadow", sum.shadow},
+                                                           {"ms_prepass", sum.prepass},
+                                                           {"ms_opaque", sum.opaque},
+                                                           {"ms_sky", sum.sky},
+                                                           {"ms_transp", sum.transparent},
+                                                           {"ms_post", sum.post},
+                                                           {"ms_ui", sum.ui},
+                                                           {"ms_present", sum.present}};
+            for (const auto& [key, total] : rows)
+                state.counters[key] = total / n;
         }
         const RenderStats& st = system->renderer().Stats();
         state.counters["draw_calls"] = st.drawCalls;
         state.counters["visible"] = st.visibleItems;
         state.counters["shadow_calls"] = st.shadowDrawCalls;
         state.counters["triangles"] = static_cast<double>(st.triangles);
+        state.counters["shadow_tris"] = static_cast<double>(st.shadowTriangles);
         state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()),
                                                    benchmark::Counter::kIsRate);
         state.SetLabel(std::string(name) + " " + std::string(QualityName(level)));
@@ -188,11 +224,24 @@ void BM_DistrictRenderedFrame(benchmark::State& state) {
     SetCurrentQuality(QualityLevel::Medium);
     Paths::SetDataDirOverride("");
 }
+void BM_DistrictRenderedFrame(benchmark::State& state) {
+    RenderDistrict(state, false);
+}
 BENCHMARK(BM_DistrictRenderedFrame)
     ->ArgsProduct({{0, 1}, {0, 1, 2}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->MinTime(3.0);
+// Where the rendered frame's time goes, pass by pass (slower than the frame above: the device
+// is drained between passes).
+void BM_DistrictRenderPasses(benchmark::State& state) {
+    RenderDistrict(state, true);
+}
+BENCHMARK(BM_DistrictRenderPasses)
+    ->ArgsProduct({{0, 1}, {0, 1, 2}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(2.0);
 
 // The floor under the rendered district: the same kind of window, cleared and swapped.
 void BM_ClearAndSwap(benchmark::State& state) {

@@ -192,6 +192,23 @@ void BM_SphereSweepBlast(benchmark::State& state) {
 }
 BENCHMARK(BM_SphereSweepBlast)->Unit(benchmark::kMicrosecond);
 
+// The same blast into a list the caller keeps, as the raw Bullet floor keeps its own.
+void BM_SphereSweepBlastIntoList(benchmark::State& state) {
+    City city(false);
+    std::size_t i = 0, found = 0;
+    std::vector<RaycastHit> hits;
+    for (auto _ : state) {
+        const Vector3 p = city.streetPoints[i++ % city.streetPoints.size()] + Vector3(2.5f, 1, 0);
+        Physics::SphereCastAll(p, 2.0f, Vector3(1, 0, 0), 2.0f, kAllLayers,
+                               QueryTriggerInteraction::Ignore, hits);
+        found += hits.size();
+        benchmark::DoNotOptimize(hits.data());
+    }
+    state.counters["hitsPerSweep"] =
+        static_cast<double>(found) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_SphereSweepBlastIntoList)->Unit(benchmark::kMicrosecond);
+
 void BM_SphereSweepLong(benchmark::State& state) {
     City city(false);
     std::size_t i = 0;

@@ -6,7 +6,9 @@
 #include <filesystem>
 #include <memory>
 
+#include "engine/core/BackgroundFileWriter.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Files.h"
 #include "game/Data/CustomizationSaveData.h"
 #include "game/Data/GameData.h"
 #include "game/Data/Levels/LevelSaveData.h"
@@ -110,11 +112,39 @@ void BM_DecodeSaveFile(benchmark::State& state) {
     state.counters["file_bytes"] = static_cast<double>(bytes.size());
 }
 
+// What a save of changed progress costs the frame thread: the encoding and the hand-off to the
+// background writer (which writes only the latest bytes while one write is under way).
 void BM_SaveDataSave(benchmark::State& state) {
     Game g(static_cast<int>(state.range(0)));
     Engine::Log::SetStderrLevel(Engine::LogLevel::Error);
+    int money = 0;
+    for (auto _ : state) {
+        g.game->moneyData->SetMoney(++money);
+        g.save->Save();
+    }
+    Engine::FlushAllFileWrites();
+}
+
+// A save of progress the file already holds: encoded and compared, nothing written.
+void BM_SaveDataSaveUnchanged(benchmark::State& state) {
+    Game g(static_cast<int>(state.range(0)));
+    Engine::Log::SetStderrLevel(Engine::LogLevel::Error);
+    g.save->Save();
+    Engine::FlushAllFileWrites();
     for (auto _ : state) {
         g.save->Save();
+    }
+}
+
+// The floor of the two above and what a save cost the frame before the background writer:
+// the file written on this thread (temporary file, fsync, rename, folder fsync).
+void BM_SaveFileWrittenOnThisThread(benchmark::State& state) {
+    Game g(static_cast<int>(state.range(0)));
+    const auto encoded = Data::SaveFileFormat::Encode(FilledRecords()).bytes;
+    const std::string bytes(encoded.begin(), encoded.end());
+    const std::string path = Data::SaveData::FullPath();
+    for (auto _ : state) {
+        Engine::WriteFileAtomically(path, bytes);
     }
 }
 
@@ -132,4 +162,6 @@ void BM_SaveDataLoad(benchmark::State& state) {
 BENCHMARK(BM_EncodeSaveFile)->Arg(1)->Arg(25)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DecodeSaveFile)->Arg(1)->Arg(25)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SaveDataSave)->Arg(1)->Arg(25)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SaveDataSaveUnchanged)->Arg(1)->Arg(25)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SaveFileWrittenOnThisThread)->Arg(1)->Arg(25)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SaveDataLoad)->Arg(1)->Arg(25)->Unit(benchmark::kMicrosecond);

@@ -1,9 +1,11 @@
 #include "content/Common/UiSprites.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 #include <initializer_list>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -50,16 +52,22 @@ float Box(float x, float y, float hx, float hy) {
 
 // Convex polygon given counter-clockwise: the largest signed edge distance (exact inside,
 // a good bound outside, which is all a soft edge needs).
-float Polygon(float x, float y, const std::vector<std::pair<float, float>>& v) {
+// The corners live on the caller's stack: this runs for every pixel of every sprite.
+float Polygon(float x, float y, std::span<const std::pair<float, float>> v) {
+    const std::size_t n = v.size();
     float d = -1e9f;
-    for (std::size_t k = 0; k < v.size(); ++k) {
+    for (std::size_t k = 0; k < n; ++k) {
         const auto [ax, ay] = v[k];
-        const auto [bx, by] = v[(k + 1) % v.size()];
+        const auto [bx, by] = v[(k + 1) % n];
         const float ex = bx - ax, ey = by - ay;
         const float len = std::sqrt(ex * ex + ey * ey);
         d = std::max(d, ((x - ax) * ey - (y - ay) * ex) / len);
     }
     return d;
+}
+
+float Polygon(float x, float y, std::initializer_list<std::pair<float, float>> corners) {
+    return Polygon(x, y, std::span(corners.begin(), corners.size()));
 }
 
 Engine::UI::SpritePtr Cached(Engine::UI::SpritePtr& slot, const Shape& sdf) {
@@ -168,14 +176,14 @@ Engine::UI::SpritePtr Star() {
             const float a = deg * kPi / 180.0f;
             return std::pair<float, float>{r * std::cos(a), r * std::sin(a) - 0.06f};
         };
-        std::vector<std::pair<float, float>> pentagon;
+        std::array<std::pair<float, float>, 5> pentagon{};
         float d = 1e9f;
         for (int k = 0; k < 5; ++k) {
             const float tip = 90.0f + 72.0f * static_cast<float>(k);
             d = std::min(
                 d,
                 Polygon(x, y, {point(inner, tip - 36), point(outer, tip), point(inner, tip + 36)}));
-            pentagon.push_back(point(inner, tip - 36));
+            pentagon[static_cast<std::size_t>(k)] = point(inner, tip - 36);
         }
         return std::min(d, Polygon(x, y, pentagon));
     });

@@ -51,7 +51,10 @@ std::uint64_t SoundCache::KeyFor(const std::string& name, const std::string& pre
 }
 
 std::string SoundCache::PathFor(std::uint64_t key) {
-    const std::string folder = Folder();
+    return PathIn(Folder(), key);
+}
+
+std::string SoundCache::PathIn(const std::string& folder, std::uint64_t key) {
     if (folder.empty())
         return {};
     char file[32];
@@ -60,7 +63,16 @@ std::string SoundCache::PathFor(std::uint64_t key) {
 }
 
 AudioClipPtr SoundCache::Load(std::uint64_t key, const std::string& name) {
-    const std::string path = PathFor(key);
+    return LoadFrom(Folder(), key, name);
+}
+
+bool SoundCache::Store(std::uint64_t key, const AudioClip& clip) {
+    return StoreIn(Folder(), key, clip);
+}
+
+AudioClipPtr SoundCache::LoadFrom(const std::string& folder, std::uint64_t key,
+                                  const std::string& name) {
+    const std::string path = PathIn(folder, key);
     if (path.empty())
         return nullptr;
     ReadFileOptions options;
@@ -99,8 +111,8 @@ AudioClipPtr SoundCache::Load(std::uint64_t key, const std::string& name) {
     return AudioClip::Create(name, std::move(samples), h.channels, h.frequency);
 }
 
-bool SoundCache::Store(std::uint64_t key, const AudioClip& clip) {
-    const std::string path = PathFor(key);
+bool SoundCache::StoreIn(const std::string& folder, std::uint64_t key, const AudioClip& clip) {
+    const std::string path = PathIn(folder, key);
     if (path.empty())
         return false;
     const std::vector<float>& data = clip.data();
@@ -117,7 +129,8 @@ bool SoundCache::Store(std::uint64_t key, const AudioClip& clip) {
     if (!data.empty())
         std::memcpy(bytes.data() + sizeof h, data.data(), data.size() * sizeof(float));
     std::string error;
-    if (!WriteFileAtomically(path, bytes, &error)) {
+    // Every read checks the entry, so a power loss may cost a clip but never a wrong one.
+    if (!WriteCacheFile(path, bytes, &error)) {
         Log::Warning("Sound cache: could not write " + path + ": " + error);
         return false;
     }

@@ -17,9 +17,15 @@ public:
     static std::uint64_t KeyFor(const std::string& name, const std::string& presetText);
     static std::string PathFor(std::uint64_t key);
 
+    static std::string PathIn(const std::string& folder, std::uint64_t key);
+
     // The cached clip, or null when there is none or it is damaged (logged).
     static AudioClipPtr Load(std::uint64_t key, const std::string& name);
     static bool Store(std::uint64_t key, const AudioClip& clip);
+    // The same in a folder given (from `Folder()`), for loaders off the main thread.
+    static AudioClipPtr LoadFrom(const std::string& folder, std::uint64_t key,
+                                 const std::string& name);
+    static bool StoreIn(const std::string& folder, std::uint64_t key, const AudioClip& clip);
 };
 
 }  // namespace Engine

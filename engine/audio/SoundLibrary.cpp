@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <future>
+#include <optional>
 #include <set>
 
 #include "engine/audio/SoundCache.h"
@@ -23,27 +25,28 @@ std::map<std::string, AudioClipPtr>& SoundLibrary::Clips() {
     return clips;
 }
 
-AudioClipPtr SoundLibrary::Add(const std::string& name, const std::string& json) {
-    // Parsed every time, so that a preset's problems are logged on every start.
-    const SynthPreset preset = ParseSynthPreset(name, json);
-    const std::uint64_t key = SoundCache::KeyFor(name, json);
-    AudioClipPtr clip = SoundCache::Load(key, name);
-    if (!clip) {
-        clip = RenderPreset(preset);
-        if (clip)
-            SoundCache::Store(key, *clip);
-    }
-    if (clip)
-        Clips()[name] = clip;
-    return clip;
-}
+// The clips a load made, not yet in the library.
+struct SoundLibraryDetail::Made {
+    std::string folder;
+    std::vector<std::pair<std::string, AudioClipPtr>> clips;
+};
 
-int SoundLibrary::LoadFolder(const std::string& folder) {
-    g_loaded = true;
+namespace {
+
+using SoundLibraryDetail::Made;
+
+struct PresetText {
+    std::string name;
+    std::string text;
+};
+
+// Reads what a load needs from the content and the data folder; on the calling thread, since
+// the folders are resolved there.
+std::optional<std::vector<PresetText>> ReadPresets(const std::string& folder) {
     namespace fs = std::filesystem;
     if (!Resources::IsSafePath(folder)) {
         Log::Error("Sound presets: refused folder '" + folder + "'");
-        return 0;
+        return std::nullopt;
     }
     std::error_code ec;
     std::vector<std::string> files;
@@ -53,25 +56,98 @@ int SoundLibrary::LoadFolder(const std::string& folder) {
             files.push_back(it->path().filename().string());
     if (ec) {
         Log::Error("Sound presets: cannot read the folder '" + folder + "': " + ec.message());
-        return 0;
+        return std::nullopt;
     }
     std::sort(files.begin(), files.end());
-    int made = 0;
+    std::vector<PresetText> presets;
     for (const std::string& file : files) {
         const std::string name = fs::path(file).stem().string();
-        const auto text = Resources::LoadText(folder + "/" + file, FileLimits::kSoundPreset);
+        auto text = Resources::LoadText(folder + "/" + file, FileLimits::kSoundPreset);
         if (!text) {
             Log::Error("Sound preset '" + name + "': file cannot be read");
             continue;
         }
-        if (Add(name, *text))
-            ++made;
+        presets.push_back({name, std::move(*text)});
     }
-    Log::Info("Sound presets: " + std::to_string(made) + " clips rendered from '" + folder + "'");
+    return presets;
+}
+
+// The clip of one preset, from the cache or synthesized (and cached). Safe on any thread.
+AudioClipPtr MakeClip(const std::string& cacheFolder, const std::string& name,
+                      const std::string& json) {
+    // Parsed every time, so that a preset's problems are logged on every start.
+    const SynthPreset preset = ParseSynthPreset(name, json);
+    const std::uint64_t key = SoundCache::KeyFor(name, json);
+    AudioClipPtr clip = SoundCache::LoadFrom(cacheFolder, key, name);
+    if (!clip) {
+        clip = RenderPreset(preset);
+        if (clip)
+            SoundCache::StoreIn(cacheFolder, key, *clip);
+    }
+    return clip;
+}
+
+Made MakeAll(std::string folder, const std::string& cacheFolder,
+             const std::vector<PresetText>& presets) {
+    Made made{std::move(folder), {}};
+    for (const PresetText& p : presets)
+        if (AudioClipPtr clip = MakeClip(cacheFolder, p.name, p.text))
+            made.clips.emplace_back(p.name, std::move(clip));
     return made;
 }
 
+std::future<Made>& Pending() {
+    static std::future<Made> pending;
+    return pending;
+}
+
+}  // namespace
+
+int SoundLibrary::Publish(Made made) {
+    for (auto& [name, clip] : made.clips)
+        Clips()[name] = std::move(clip);
+    const int count = static_cast<int>(made.clips.size());
+    Log::Info("Sound presets: " + std::to_string(count) + " clips rendered from '" + made.folder +
+              "'");
+    return count;
+}
+
+void SoundLibrary::FinishBackgroundLoad() {
+    if (Pending().valid())
+        Publish(Pending().get());
+}
+
+AudioClipPtr SoundLibrary::Add(const std::string& name, const std::string& json) {
+    FinishBackgroundLoad();
+    AudioClipPtr clip = MakeClip(SoundCache::Folder(), name, json);
+    if (clip)
+        Clips()[name] = clip;
+    return clip;
+}
+
+int SoundLibrary::LoadFolder(const std::string& folder) {
+    FinishBackgroundLoad();
+    g_loaded = true;
+    const auto presets = ReadPresets(folder);
+    if (!presets)
+        return 0;
+    return Publish(MakeAll(folder, SoundCache::Folder(), *presets));
+}
+
+void SoundLibrary::LoadFolderInBackground(const std::string& folder) {
+    FinishBackgroundLoad();
+    g_loaded = true;
+    auto presets = ReadPresets(folder);
+    if (!presets)
+        return;
+    Pending() = std::async(std::launch::async,
+                           [folder, cache = SoundCache::Folder(), list = std::move(*presets)] {
+                               return MakeAll(folder, cache, list);
+                           });
+}
+
 AudioClipPtr SoundLibrary::Get(const std::string& name) {
+    FinishBackgroundLoad();
     if (!g_loaded)
         LoadFolder();
     auto it = Clips().find(name);
@@ -83,12 +159,14 @@ AudioClipPtr SoundLibrary::Get(const std::string& name) {
 }
 
 bool SoundLibrary::Has(const std::string& name) {
+    FinishBackgroundLoad();
     if (!g_loaded)
         LoadFolder();
     return Clips().count(name) != 0;
 }
 
 std::vector<AudioClipPtr> SoundLibrary::All() {
+    FinishBackgroundLoad();
     if (!g_loaded)
         LoadFolder();
     std::vector<AudioClipPtr> out;
@@ -98,6 +176,8 @@ std::vector<AudioClipPtr> SoundLibrary::All() {
 }
 
 void SoundLibrary::Clear() {
+    if (Pending().valid())
+        Pending().get();  // dropped with the rest
     Clips().clear();
     Missing().clear();
     g_loaded = false;

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <mutex>
 
+#include "engine/core/BackgroundFileWriter.h"
 #include "engine/core/Log.h"
 
 namespace Engine {
@@ -21,8 +22,13 @@ std::mutex g_hookMutex;
 FileFaultHook g_hook;
 
 int InjectedFault(FileStep step, const std::string& path) {
-    std::lock_guard lock(g_hookMutex);
-    return g_hook ? g_hook(step, path) : 0;
+    // Called outside the lock: a hook may block one writer while another thread writes.
+    FileFaultHook hook;
+    {
+        std::lock_guard lock(g_hookMutex);
+        hook = g_hook;
+    }
+    return hook ? hook(step, path) : 0;
 }
 
 const char* KindOf(mode_t mode) {
@@ -82,11 +88,14 @@ std::string TemporaryName(const std::string& path) {
 }  // namespace
 
 void SetFileFaultHook(FileFaultHook hook) {
+    // Writes handed over under the old hook meet its faults, not the new one's.
+    FlushAllFileWrites();
     std::lock_guard lock(g_hookMutex);
     g_hook = std::move(hook);
 }
 
 FileReadResult ReadFile(const std::string& path, const ReadFileOptions& options) {
+    FlushFileWrites(path);  // never the bytes from before a write still waiting
     int flags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
     if (!options.followLinks)
         flags |= O_NOFOLLOW;
@@ -145,7 +154,9 @@ bool ReadWholeFile(const std::string& path, std::string& out) {
     return true;
 }
 
-bool WriteFileAtomically(const std::string& path, const std::string& bytes, std::string* error) {
+namespace {
+bool ReplaceFile(const std::string& path, const std::string& bytes, std::string* error,
+                 bool durable) {
     auto fail = [&](const std::string& what, int err) {
         const std::string msg = Describe(what, path, err);
         if (error)
@@ -191,9 +202,11 @@ bool WriteFileAtomically(const std::string& path, const std::string& bytes, std:
         }
         off += static_cast<std::size_t>(n);
     }
-    err = InjectedFault(FileStep::Flush, path);
-    if (err != 0 || ::fsync(fd.get()) != 0)
-        return abandon("Cannot flush", err != 0 ? err : errno);
+    if (durable) {
+        err = InjectedFault(FileStep::Flush, path);
+        if (err != 0 || ::fsync(fd.get()) != 0)
+            return abandon("Cannot flush", err != 0 ? err : errno);
+    }
     if (::close(fd.release()) != 0) {
         err = errno;
         ::unlink(tmp.c_str());
@@ -206,6 +219,8 @@ bool WriteFileAtomically(const std::string& path, const std::string& bytes, std:
         ::unlink(tmp.c_str());
         return fail("Cannot replace", err);
     }
+    if (!durable)
+        return true;
     // Make the rename itself durable.
     const std::string dir = std::filesystem::path(path).parent_path().string();
     const int dfd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -215,8 +230,19 @@ bool WriteFileAtomically(const std::string& path, const std::string& bytes, std:
     }
     return true;
 }
+}  // namespace
+
+bool WriteFileAtomically(const std::string& path, const std::string& bytes, std::string* error) {
+    return ReplaceFile(path, bytes, error, true);
+}
+
+bool WriteCacheFile(const std::string& path, const std::string& bytes, std::string* error) {
+    return ReplaceFile(path, bytes, error, false);
+}
 
 int RenameWithoutReplacing(const std::string& from, const std::string& to) {
+    FlushFileWrites(from);
+    FlushFileWrites(to);
     if (const int err = InjectedFault(FileStep::Rename, from); err != 0)
         return err;
     if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)

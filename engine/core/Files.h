@@ -54,6 +54,12 @@ bool ReadWholeFile(const std::string& path, std::string& out);
 bool WriteFileAtomically(const std::string& path, const std::string& bytes,
                          std::string* error = nullptr);
 
+// The same without the two fsyncs, for caches whose entries are checked when read and rebuilt
+// when damaged: readers and other writers still see the old file or the whole new one, but a
+// power loss may leave an empty or old entry.
+bool WriteCacheFile(const std::string& path, const std::string& bytes,
+                    std::string* error = nullptr);
+
 // Renames `from` to `to` unless `to` exists: 0, or the errno value (EEXIST when taken).
 int RenameWithoutReplacing(const std::string& from, const std::string& to);
 

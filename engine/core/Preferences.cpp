@@ -13,6 +13,7 @@ struct Store {
     std::optional<nlohmann::json> data;
     bool writable = true;  // false while the file on disk could not be read
     bool reportedUnsaved = false;
+    bool unsaved = false;  // the last write failed: the file lags behind the values
     std::map<std::string, PreferenceRule> rules;
 };
 Store& State() {
@@ -128,7 +129,19 @@ void Persist() {
         }
         return;
     }
-    WriteFileAtomically(path, Data().dump(2, ' ', false, nlohmann::json::error_handler_t::replace));
+    s.unsaved = !WriteFileAtomically(
+        path, Data().dump(2, ' ', false, nlohmann::json::error_handler_t::replace));
+}
+
+// Setting a key to the value it holds writes nothing (unless the file lags behind).
+template <typename T>
+void Set(const std::string& key, const T& value) {
+    auto& d = Data();
+    const nlohmann::json wanted = value;
+    if (auto it = d.find(key); it != d.end() && *it == wanted && !State().unsaved)
+        return;
+    d[key] = wanted;
+    Persist();
 }
 }  // namespace
 
@@ -149,8 +162,7 @@ int Preferences::GetInt(const std::string& key, int defaultValue) {
 }
 
 void Preferences::SetInt(const std::string& key, int value) {
-    Data()[key] = value;
-    Persist();
+    Set(key, value);
 }
 
 std::string Preferences::GetString(const std::string& key, const std::string& defaultValue) {
@@ -162,8 +174,7 @@ std::string Preferences::GetString(const std::string& key, const std::string& de
 }
 
 void Preferences::SetString(const std::string& key, const std::string& value) {
-    Data()[key] = value;
-    Persist();
+    Set(key, value);
 }
 
 bool Preferences::HasKey(const std::string& key) {

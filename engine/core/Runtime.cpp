@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/BackgroundFileWriter.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/LoadState.h"
 #include "engine/core/Log.h"
@@ -34,6 +35,7 @@ Runtime::~Runtime() {
     routines_.Clear();
     systems_.Clear();
     NoteScenesChange();
+    FlushAllFileWrites();  // what the torn-down components saved
     g_runtime = previous_;
 }
 
@@ -295,6 +297,8 @@ void Runtime::Quit() {
             if (Component* c = r.get(); c && c->awoken_)
                 CallHook(c, "OnApplicationQuit", [c] { c->OnApplicationQuit(); });
     }
+    // Whatever the quit hooks saved is on disk before the process goes on to exit.
+    FlushAllFileWrites();
 }
 
 }  // namespace Engine

@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "engine/core/BackgroundFileWriter.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/LoadState.h"
 #include "engine/core/Log.h"
@@ -172,6 +173,9 @@ void SceneManager::EndFrame() {
         return;
     }
     auto load = std::move(rt.load_);
+    // A scene change is a pause the player expects: what was saved lands before the new scene
+    // reads anything.
+    FlushAllFileWrites();
     // Swap scenes: the old one goes with all its objects, the new one wakes up.
     std::unique_ptr<Scene> old = std::move(rt.active_);
     rt.active_ = std::move(load->staging);

@@ -8,6 +8,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsInternal.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 
@@ -49,9 +50,7 @@ WorldList Worlds() {
 }
 
 void SortHits(std::vector<RaycastHit>& hits) {
-    std::stable_sort(hits.begin(), hits.end(), [](const RaycastHit& a, const RaycastHit& b) {
-        return a.distance < b.distance;
-    });
+    SortHitsByDistance(hits);
 }
 
 }  // namespace
@@ -138,10 +137,17 @@ std::vector<RaycastHit> Physics::SphereCastAll(const Vector3& origin, float radi
                                                const Vector3& direction, float maxDistance,
                                                LayerMask layerMask, QueryTriggerInteraction qti) {
     std::vector<RaycastHit> out;
-    for (PhysicsWorld* w : Worlds())
-        w->SphereCastAll(origin, radius, direction, maxDistance, layerMask, qti, out);
-    SortHits(out);
+    SphereCastAll(origin, radius, direction, maxDistance, layerMask, qti, out);
     return out;
+}
+
+void Physics::SphereCastAll(const Vector3& origin, float radius, const Vector3& direction,
+                            float maxDistance, LayerMask layerMask, QueryTriggerInteraction qti,
+                            std::vector<RaycastHit>& hits) {
+    hits.clear();
+    for (PhysicsWorld* w : Worlds())
+        w->SphereCastAll(origin, radius, direction, maxDistance, layerMask, qti, hits);
+    SortHits(hits);
 }
 
 // ---------------------------------------------------------------------------------------------

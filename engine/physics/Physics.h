@@ -43,6 +43,11 @@ public:
         const Vector3& origin, float radius, const Vector3& direction,
         float maxDistance = kInfinity, LayerMask layerMask = kDefaultRaycastLayers,
         QueryTriggerInteraction qti = QueryTriggerInteraction::UseGlobal);
+    // The same into `hits` (cleared first): a list kept by the caller allocates nothing once
+    // it has grown to the size of its queries.
+    static void SphereCastAll(const Vector3& origin, float radius, const Vector3& direction,
+                              float maxDistance, LayerMask layerMask, QueryTriggerInteraction qti,
+                              std::vector<RaycastHit>& hits);
 
     // Collision matrix between layers (all pairs collide at first).
     static void IgnoreLayerCollision(int layer1, int layer2, bool ignore = true);

@@ -29,6 +29,18 @@ struct PhysicsObjectInfo {
     long liveStep = -1;    // the last step whose contact search saw it awake (bodies, followers)
 };
 
+// Nearest first, equal distances in the order found. An insertion sort: queries find a handful
+// of hits, and unlike std::stable_sort it never asks for a buffer.
+inline void SortHitsByDistance(std::vector<RaycastHit>& hits) {
+    for (std::size_t i = 1; i < hits.size(); ++i) {
+        RaycastHit h = hits[i];
+        std::size_t j = i;
+        for (; j > 0 && h.distance < hits[j - 1].distance; --j)
+            hits[j] = hits[j - 1];
+        hits[j] = h;
+    }
+}
+
 inline PhysicsObjectInfo* InfoOf(const btCollisionObject* obj) {
     return obj ? static_cast<PhysicsObjectInfo*>(obj->getUserPointer()) : nullptr;
 }
@@ -82,8 +94,13 @@ struct PhysicsWorld::Impl {
     Vector3 gravity{0, -9.81f, 0};
     float builtFixedDt = 0.0f;
     Scene* scene = nullptr;
+    // Sphere queries reuse one probe and one sweep shape, resized per query.
+    btSphereShape probeShape{1.0f};
+    btSphereShape sweepShape{1.0f};
+    btCollisionObject probe;
 
     Impl() {
+        probe.setCollisionShape(&probeShape);
         world.getPairCache()->setOverlapFilterCallback(&filter);
         // Only awake objects get their bounds refreshed each step; moved static colliders are
         // refreshed one by one.

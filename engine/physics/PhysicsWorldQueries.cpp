@@ -48,9 +48,7 @@ bool Accepts(const Collider* c, LayerMask mask, bool hitTriggers) {
 }
 
 void SortByDistance(std::vector<RaycastHit>& hits) {
-    std::stable_sort(hits.begin(), hits.end(), [](const RaycastHit& a, const RaycastHit& b) {
-        return a.distance < b.distance;
-    });
+    SortHitsByDistance(hits);
 }
 
 }  // namespace
@@ -239,9 +237,8 @@ void PhysicsWorld::OverlapSphere(const Vector3& center, float radius, LayerMask 
     if (radius < 0.0f)
         return;
     Flush();
-    btSphereShape sphere(std::max(radius, 1e-4f));
-    btCollisionObject probe;
-    probe.setCollisionShape(&sphere);
+    btCollisionObject& probe = impl_->probe;
+    impl_->probeShape.setUnscaledRadius(std::max(radius, 1e-4f));
     probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(center)));
     OverlapCollector cb;
     cb.skip = &probe;
@@ -279,7 +276,8 @@ void PhysicsWorld::SphereCastAll(const Vector3& origin, float radius, const Vect
         out.push_back(h);
     }
     if (dir != Vector3(0.0f) && maxDistance > 0.0f) {
-        btSphereShape sphere(std::max(radius, 1e-4f));
+        btSphereShape& sphere = impl_->sweepShape;
+        sphere.setUnscaledRadius(std::max(radius, 1e-4f));
         SweepCollector cb;
         cb.mask = mask;
         cb.triggers = HitTriggers(qti);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <glm/gtc/matrix_transform.hpp>
+#include <limits>
 
 namespace Engine::Render {
 namespace {
@@ -49,7 +50,7 @@ void FrameBatches::Clear() {
     pointLights.clear();
     shadow = {};
     visibleItems = culledItems = shadowItems = 0;
-    triangles = 0;
+    triangles = shadowTriangles = 0;
 }
 
 const Material& DefaultMaterial() {
@@ -61,40 +62,62 @@ ShadowSetup FitShadow(const CameraView& camera, float aspect, const DirectionalL
                       float distance, int mapSize) {
     ShadowSetup s;
     distance = std::max(1.0f, distance);
-    const Vector3 fwd = camera.Forward();
-    // Bounding sphere of the view slice from the camera to `distance`.
-    const float hh =
-        distance * std::tan(Mathf::Clamp(camera.fieldOfView, 1.0f, 179.0f) * Mathf::Deg2Rad * 0.5f);
-    const float hw = hh * std::max(0.1f, aspect);
-    const float side2 = hw * hw + hh * hh;
-    float c = (distance * distance + side2) / (2.0f * distance);
-    float radius;
-    if (camera.orthographic) {
-        c = distance * 0.5f;
-        const float oh = camera.orthographicSize, ow = oh * std::max(0.1f, aspect);
-        radius = std::sqrt(c * c + oh * oh + ow * ow);
-    } else if (c > distance) {
-        c = distance;
-        radius = std::sqrt(side2);
-    } else {
-        radius = c;
+    aspect = std::max(0.1f, aspect);
+    const Vector3 fwd = camera.Forward(), right = camera.Right(), up = camera.Up();
+    // The corners of the view slice from the near plane to `distance`.
+    const float nearD = std::clamp(camera.nearClip, 0.0f, distance * 0.5f);
+    const float slope =
+        std::tan(Mathf::Clamp(camera.fieldOfView, 1.0f, 179.0f) * Mathf::Deg2Rad * 0.5f);
+    Vector3 corners[8];
+    for (int i = 0; i < 8; ++i) {
+        const float d = (i & 4) ? distance : nearD;
+        const float hh = camera.orthographic ? camera.orthographicSize : d * slope;
+        const float hw = hh * aspect;
+        corners[i] =
+            camera.position + fwd * d + right * ((i & 1) ? hw : -hw) + up * ((i & 2) ? hh : -hh);
     }
-    s.center = camera.position + fwd * c;
-    s.radius = radius;
+    // The slice's bounding sphere bounds the box below: the light box never grows past it.
+    Vector3 lo = corners[0], hi = corners[0];
+    for (const Vector3& c : corners) {
+        lo = glm::min(lo, c);
+        hi = glm::max(hi, c);
+    }
+    s.center = (lo + hi) * 0.5f;
+    s.radius = 0;
+    for (const Vector3& c : corners)
+        s.radius = std::max(s.radius, glm::length(c - s.center));
 
     Vector3 dir = Normalized(sun.direction);
     if (SqrMagnitude(dir) < 0.5f)
         dir = {0, -1, 0};
-    const Vector3 up = std::fabs(dir.y) > 0.99f ? Vector3(0, 0, 1) : Vector3(0, 1, 0);
-    const Matrix4 lightView = glm::lookAt(Vector3(0), dir, up);
-    Vector3 ls = Vector3(lightView * Vector4(s.center, 1));
-    const float texel = 2.0f * radius / static_cast<float>(std::max(16, mapSize));
-    ls.x = std::floor(ls.x / texel) * texel;
-    ls.y = std::floor(ls.y / texel) * texel;
-    // Casters up to this far towards the sun still throw shadows into the region.
-    const float reach = std::max(50.0f, radius);
-    const Matrix4 proj = glm::ortho(ls.x - radius, ls.x + radius, ls.y - radius, ls.y + radius,
-                                    -ls.z - radius - reach, -ls.z + radius);
+    const Vector3 lightUp = std::fabs(dir.y) > 0.99f ? Vector3(0, 0, 1) : Vector3(0, 1, 0);
+    const Matrix4 lightView = glm::lookAt(Vector3(0), dir, lightUp);
+    // The slice's box as the sun sees it: the map covers what the camera sees, not a sphere
+    // around it. Its half sizes move in steps of a sixteenth of the sphere, so turning the
+    // camera changes the texel size only now and then (each change is a small jump of the
+    // shadow edges, not a shimmer every frame).
+    Vector3 llo(std::numeric_limits<float>::max()), lhi(-std::numeric_limits<float>::max());
+    for (const Vector3& c : corners) {
+        const Vector3 l = Vector3(lightView * Vector4(c, 1));
+        llo = glm::min(llo, l);
+        lhi = glm::max(lhi, l);
+    }
+    const float step = std::max(0.01f, s.radius / 16.0f);
+    auto quantized = [&](float half) { return std::min(s.radius, std::ceil(half / step) * step); };
+    const float halfX = quantized((lhi.x - llo.x) * 0.5f);
+    const float halfY = quantized((lhi.y - llo.y) * 0.5f);
+    // Snapped to texels so the shadows do not swim as the camera moves; a texel of margin on
+    // each side takes up the snap.
+    const float map = static_cast<float>(std::max(16, mapSize) - 2);
+    const float texelX = 2.0f * halfX / map, texelY = 2.0f * halfY / map;
+    const float cx = std::floor((llo.x + lhi.x) * 0.5f / texelX) * texelX;
+    const float cy = std::floor((llo.y + lhi.y) * 0.5f / texelY) * texelY;
+    // Casters up to this far towards the sun still throw shadows into the region; the far
+    // plane keeps a little room so the slice's farthest point is inside, not on it.
+    const float reach = std::max(50.0f, s.radius);
+    const float margin = std::max(0.5f, s.radius * 0.01f);
+    const Matrix4 proj = glm::ortho(cx - halfX - texelX, cx + halfX + texelX, cy - halfY - texelY,
+                                    cy + halfY + texelY, -lhi.z - reach, -llo.z + margin);
     s.lightViewProjection = proj * lightView;
     s.enabled = true;
     return s;
@@ -139,6 +162,7 @@ void BuildFrameBatches(const SceneView& view, const QualitySettings& quality, fl
         if (shadows && layerOn && item.castShadows && mat->castShadows &&
             mat->blend == BlendMode::Opaque && shadowBox.IntersectsSphere(center, radius)) {
             casters.push_back(c);
+            out.shadowTriangles += item.mesh->TriangleCount();
         }
         const float cull = cam.CullDistance(item.layer) * quality.drawDistanceScale;
         if (!layerOn || glm::length(center - cam.position) - radius > cull ||
@@ -163,6 +187,23 @@ void BuildFrameBatches(const SceneView& view, const QualitySettings& quality, fl
     std::sort(casters.begin(), casters.end(),
               [](const Candidate& a, const Candidate& b) { return a.item->mesh < b.item->mesh; });
     EmitBatches(opaque, true, out, out.opaque);
+    // Nearest batches first: what they cover fails the depth test before it is shaded, and
+    // on a software rasteriser shading is most of the frame.
+    {
+        std::vector<std::pair<float, DrawBatch>> order;
+        order.reserve(out.opaque.size());
+        std::size_t next = 0;
+        for (const DrawBatch& b : out.opaque) {
+            float nearest = std::numeric_limits<float>::max();
+            for (std::uint32_t i = 0; i < b.instanceCount; ++i, ++next)
+                nearest = std::min(nearest, opaque[next].depth - opaque[next].radius);
+            order.emplace_back(nearest, b);
+        }
+        std::stable_sort(order.begin(), order.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (std::size_t i = 0; i < order.size(); ++i)
+            out.opaque[i] = order[i].second;
+    }
     EmitBatches(transparent, true, out, out.transparent);
     EmitBatches(casters, false, out, out.shadowCasters);
     out.shadowItems = static_cast<int>(casters.size());

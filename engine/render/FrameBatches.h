@@ -40,7 +40,8 @@ struct FrameBatches {
     int visibleItems = 0;
     int culledItems = 0;
     int shadowItems = 0;
-    std::size_t triangles = 0;  // visible, instances included
+    std::size_t triangles = 0;        // visible, instances included
+    std::size_t shadowTriangles = 0;  // drawn into the shadow map
 
     void Clear();
 };

@@ -4,6 +4,7 @@
 #include <GLES3/gl3.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <glm/gtc/type_ptr.hpp>
@@ -41,6 +42,7 @@ GLuint Compile(GLenum type, const char* header, const char* body, const char* na
 
 struct Program {
     GLuint id = 0;
+    std::uint64_t frameStamp = 0;  // the scene draw whose uniforms it holds (lit variants)
     std::unordered_map<std::string, GLint> locations;
     GLint operator[](const char* name) {
         auto it = locations.find(name);
@@ -152,6 +154,9 @@ public:
     int MsaaSamples() const override { return samples_; }
     bool PostAntiAliasing() const override { return sceneFbo_ != 0 && fxaaOn_; }
     void Finish() override { glFinish(); }
+    void KeepNextFrame() override { keepFrame_ = true; }
+    int SceneWidth() const override { return sceneFbo_ && !fxaaOn_ ? sceneW_ : width_; }
+    int SceneHeight() const override { return sceneFbo_ && !fxaaOn_ ? sceneH_ : height_; }
 
 private:
     void EnsureTargets(int width, int height, int samples, bool fxaa, float scale);
@@ -161,21 +166,51 @@ private:
     GpuMesh* Upload(const Mesh& mesh);
     GLuint TextureId(const Texture* texture);
     void BindInstances(std::uint32_t first);
-    void DrawBatches(const std::vector<DrawBatch>& batches, Program& p, bool materials,
-                     bool cullOnly = false);
+    // Lit draws, each material with the shader variant it needs.
+    void DrawLit(const std::vector<DrawBatch>& batches);
+    // Depth only (the pre-pass), faces culled as each material wants.
+    void DrawDepth(const std::vector<DrawBatch>& batches);
+    Program* LitVariant(const Material& m);
+    void SetLitFrameUniforms(Program& p);
     void DrawShadowPass(const FrameBatches& fb);
     void DrawSky(const SceneView& view, const FrameBatches& fb);
     void DrawParticles(const SceneView& view, const FrameBatches& fb);
     void DrawWorldQuads(const SceneView& view, const FrameBatches& fb);
     void Resolve();
+    void DrawUiList(const UiDrawList& list);
+    void ResolveScene();
     void BindOutput();
+    // Where the finished picture goes: the window itself when the frame is presented
+    // directly, else the output target.
+    GLuint OutputTarget() const;
+    // Pass timing: waits for the device and books the time since the last mark to `slot`.
+    void Mark(double& slot);
 
     Window& window_;
+    std::chrono::steady_clock::time_point mark_{};
     bool gles_ = true;
     int maxSamples_ = 0;
     int samples_ = 0;
     int shadowSize_ = 0;
-    Program lit_, depth_, sky_, particle_, quad_, ui_, fxaa_;
+    Program depth_, sky_, particle_, quad_, ui_, fxaa_;
+    // Lit shader variants by feature bits (see LitVariant); compiled on first use.
+    std::unordered_map<unsigned, Program> lit_;
+    const char* header_ = nullptr;
+    // What every lit variant takes per scene draw.
+    struct LitFrame {
+        std::uint64_t stamp = 0;
+        Matrix4 viewProj{1}, lightViewProj{1};
+        bool shadows = false;
+        bool taps4 = false;
+        float shadowStrength = 0, shadowTexel = 0;
+        Vector3 cameraPos{0}, sunDir{0, -1, 0}, sunColor{0}, ambientSky{0}, ambientGround{0};
+        int pointCount = 0;
+        Vector4 pointPos[kMaxPointLights];
+        Vector3 pointColor[kMaxPointLights];
+        Vector3 fogColor{0};
+        Vector2 fogRange{0};
+        bool fog = false;
+    } litFrame_;
     GLuint msaaFbo_ = 0, msaaColor_ = 0, msaaDepth_ = 0;
     GLuint outFbo_ = 0, outColor_ = 0, outDepth_ = 0;
     // The scene drawn apart from the output: the FXAA input, or a smaller picture that the
@@ -194,6 +229,10 @@ private:
     int targetW_ = 0, targetH_ = 0;
     bool resolved_ = false;
     bool haveFrame_ = false;
+    // The scene's own target is copied (scaled or anti-aliased) straight into the window and
+    // the UI drawn there: the copy that presents the frame is the one that finishes it.
+    bool direct_ = false;
+    bool keepFrame_ = false;  // the next frame stays readable (a screenshot)
     int listener_ = 0;
     std::vector<std::uint64_t> dead_;
     std::unordered_map<std::uint64_t, GpuMesh> meshes_;
@@ -209,9 +248,10 @@ bool GlRenderer::Init() {
     }  // errors left by whoever used the context before are not ours
     gles_ = window_.IsGles();
     const char* header = gles_ ? kGlesHeader : kCoreHeader;
+    header_ = header;
     using namespace Shaders;
-    if (!Link(lit_, header, kLitVertex, kLitFragment, "lit") ||
-        !Link(depth_, header, kDepthVertex, kDepthFragment, "depth") ||
+    Material plain;
+    if (!LitVariant(plain) || !Link(depth_, header, kDepthVertex, kDepthFragment, "depth") ||
         !Link(sky_, header, kSkyRayVertex, kSkyFragment, "sky") ||
         !Link(particle_, header, kParticleVertex, kParticleFragment, "particle") ||
         !Link(quad_, header, kQuadVertex, kQuadFragment, "quad") ||
@@ -305,9 +345,12 @@ GlRenderer::~GlRenderer() {
     const GLuint vaos[] = {emptyVao_, particleVao_, quadVao_, uiVao_};
     glDeleteVertexArrays(4, vaos);
     glDeleteTextures(1, &whiteTex_);
-    for (Program* p : {&lit_, &depth_, &sky_, &particle_, &quad_, &ui_, &fxaa_})
+    for (Program* p : {&depth_, &sky_, &particle_, &quad_, &ui_, &fxaa_})
         if (p->id)
             glDeleteProgram(p->id);
+    for (auto& [key, p] : lit_)
+        if (p.id)
+            glDeleteProgram(p.id);
 }
 
 void GlRenderer::DestroyTargets() {
@@ -566,12 +609,25 @@ void GlRenderer::BindInstances(std::uint32_t first) {
     }
 }
 
+void GlRenderer::Mark(double& slot) {
+    if (!passTiming_)
+        return;
+    glFinish();
+    const auto now = std::chrono::steady_clock::now();
+    slot += std::chrono::duration<double, std::milli>(now - mark_).count();
+    mark_ = now;
+}
+
 void GlRenderer::BeginFrame(int width, int height) {
     window_.MakeCurrent();
     ReleaseDead();
     width_ = std::clamp(width, 1, 8192);
     height_ = std::clamp(height, 1, 8192);
     stats_ = {};
+    if (passTiming_) {
+        glFinish();
+        mark_ = std::chrono::steady_clock::now();
+    }
     const QualitySettings& q = GetQualitySettings(quality_);
     int samples = std::min(q.msaaSamples, maxSamples_);
     if (samples < 2)
@@ -581,6 +637,9 @@ void GlRenderer::BeginFrame(int width, int height) {
     const float scale = samples == 0 && !fxaa ? q.renderScale : 1.0f;
     EnsureTargets(width_, height_, samples, fxaa, scale >= 0.99f ? 1.0f : scale);
     resolved_ = false;
+    // A multisampled resolve must not change format, so MSAA keeps the output target.
+    direct_ = sceneFbo_ && !keepFrame_ && window_.Visible() &&
+              window_.FramebufferWidth() == width_ && window_.FramebufferHeight() == height_;
     BindOutput();
     glViewport(0, 0, width_, height_);
     glDepthMask(GL_TRUE);
@@ -588,35 +647,89 @@ void GlRenderer::BeginFrame(int width, int height) {
     glClearColor(0, 0, 0, 1);
     glClearDepthf(1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    Mark(stats_.passMs.clear);
+}
+
+GLuint GlRenderer::OutputTarget() const {
+    return direct_ ? 0 : outFbo_;
 }
 
 void GlRenderer::BindOutput() {
-    GLuint target = outFbo_;
+    GLuint target = OutputTarget();
     if (!resolved_)
         target = msaaFbo_ ? msaaFbo_ : (sceneFbo_ ? sceneFbo_ : outFbo_);
     glBindFramebuffer(GL_FRAMEBUFFER, target);
 }
 
-void GlRenderer::DrawBatches(const std::vector<DrawBatch>& batches, Program& p, bool materials,
-                             bool cullOnly) {
+Program* GlRenderer::LitVariant(const Material& m) {
+    const LitFrame& f = litFrame_;
+    const bool lit = !m.unlit;
+    const bool shadows = lit && m.receiveShadows && f.shadows;
+    const unsigned key = (m.texture ? 1u : 0u) | (lit ? 0u : 2u) | (shadows ? 4u : 0u) |
+                         (shadows && f.taps4 ? 8u : 0u) | (lit && f.pointCount > 0 ? 16u : 0u) |
+                         (m.fog && f.fog ? 32u : 0u);
+    auto it = lit_.find(key);
+    if (it == lit_.end()) {
+        std::string header = header_;
+        header += "#define TEXTURED " + std::to_string(key & 1u) + "\n";
+        header += "#define UNLIT " + std::to_string((key >> 1) & 1u) + "\n";
+        header += "#define SHADOWS " + std::to_string((key >> 2) & 1u) + "\n";
+        header += std::string("#define SHADOW_TAPS ") + ((key & 8u) ? "4" : "1") + "\n";
+        header += "#define POINT_LIGHTS " + std::to_string((key >> 4) & 1u) + "\n";
+        header += "#define FOG " + std::to_string((key >> 5) & 1u) + "\n";
+        Program p;
+        if (!Link(p, header.c_str(), Shaders::kLitVertex, Shaders::kLitFragment, "lit")) {
+            if (p.id)
+                glDeleteProgram(p.id);
+            p.id = 0;
+        }
+        it = lit_.emplace(key, std::move(p)).first;
+    }
+    return it->second.id ? &it->second : nullptr;
+}
+
+void GlRenderer::SetLitFrameUniforms(Program& p) {
+    const LitFrame& f = litFrame_;
+    p.frameStamp = f.stamp;
+    glUniformMatrix4fv(p["uViewProj"], 1, GL_FALSE, glm::value_ptr(f.viewProj));
+    glUniformMatrix4fv(p["uLightViewProj"], 1, GL_FALSE, glm::value_ptr(f.lightViewProj));
+    glUniform1i(p["uTexture"], 0);
+    glUniform1i(p["uShadowMap"], 1);
+    glUniform1f(p["uShadowStrength"], f.shadowStrength);
+    glUniform2f(p["uShadowTexel"], f.shadowTexel, f.shadowTexel);
+    SetVec3(p["uCameraPos"], f.cameraPos);
+    SetVec3(p["uSunDir"], f.sunDir);
+    SetVec3(p["uSunColor"], f.sunColor);
+    SetVec3(p["uAmbientSky"], f.ambientSky);
+    SetVec3(p["uAmbientGround"], f.ambientGround);
+    glUniform1i(p["uPointCount"], f.pointCount);
+    if (f.pointCount > 0) {
+        glUniform4fv(p["uPointPos"], f.pointCount, glm::value_ptr(f.pointPos[0]));
+        glUniform3fv(p["uPointColor"], f.pointCount, glm::value_ptr(f.pointColor[0]));
+    }
+    SetVec3(p["uFogColor"], f.fogColor);
+    glUniform2f(p["uFogRange"], f.fogRange.x, f.fogRange.y);
+}
+
+void GlRenderer::DrawLit(const std::vector<DrawBatch>& batches) {
     const Material* current = nullptr;
+    Program* p = nullptr;
     for (const DrawBatch& b : batches) {
         GpuMesh* g = Upload(*b.mesh);
-        if (cullOnly) {
-            if (b.material->doubleSided)
-                glDisable(GL_CULL_FACE);
-            else
-                glEnable(GL_CULL_FACE);
-        }
-        if (materials && b.material != current) {
+        if (b.material != current) {
             current = b.material;
             const Material& m = *current;
-            glUniform4f(p["uMatColor"], m.color.r, m.color.g, m.color.b, m.color.a);
-            SetColor3(p["uEmissive"], m.emissive);
-            glUniform1i(p["uUnlit"], m.unlit ? 1 : 0);
-            glUniform1i(p["uReceiveShadows"], m.receiveShadows ? 1 : 0);
-            glUniform1i(p["uFog"], m.fog ? 1 : 0);
-            glUniform1i(p["uTextured"], m.texture ? 1 : 0);
+            Program* next = LitVariant(m);
+            if (!next)
+                continue;  // logged when it failed to build
+            if (next != p) {
+                p = next;
+                glUseProgram(p->id);
+                if (p->frameStamp != litFrame_.stamp)
+                    SetLitFrameUniforms(*p);
+            }
+            glUniform4f((*p)["uMatColor"], m.color.r, m.color.g, m.color.b, m.color.a);
+            SetColor3((*p)["uEmissive"], m.emissive);
             glActiveTexture(GL_TEXTURE0);
             glBindTexture(GL_TEXTURE_2D, TextureId(m.texture.get()));
             glActiveTexture(GL_TEXTURE1);
@@ -631,6 +744,23 @@ void GlRenderer::DrawBatches(const std::vector<DrawBatch>& batches, Program& p, 
                 glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE,
                                     GL_ONE_MINUS_SRC_ALPHA);
         }
+        if (!p)
+            continue;
+        glBindVertexArray(g->vao);
+        BindInstances(b.firstInstance);
+        glDrawElementsInstanced(GL_TRIANGLES, g->count, g->indexType, nullptr,
+                                static_cast<GLsizei>(b.instanceCount));
+        ++stats_.drawCalls;
+    }
+}
+
+void GlRenderer::DrawDepth(const std::vector<DrawBatch>& batches) {
+    for (const DrawBatch& b : batches) {
+        GpuMesh* g = Upload(*b.mesh);
+        if (b.material->doubleSided)
+            glDisable(GL_CULL_FACE);
+        else
+            glEnable(GL_CULL_FACE);
         glBindVertexArray(g->vao);
         BindInstances(b.firstInstance);
         glDrawElementsInstanced(GL_TRIANGLES, g->count, g->indexType, nullptr,
@@ -648,12 +778,14 @@ void GlRenderer::DrawShadowPass(const FrameBatches& fb) {
     glClear(GL_DEPTH_BUFFER_BIT);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
-    // Only faces turned to the sun cast (the light view is not mirrored, so those are the
-    // counter-clockwise ones); that halves the texels filled. Double-sided materials would
-    // need their own pass; they are rare on casters.
+    // Only faces turned away from the sun cast (the light view is not mirrored, so the
+    // faces turned to it are the counter-clockwise ones, culled here). A closed solid throws
+    // the same shadow either way, but open ground, roads and markings, which face the sun,
+    // fill no texels at all, and the lit faces of a solid never meet their own depth (no
+    // acne). Double-sided materials would need their own pass; they are rare on casters.
     glEnable(GL_CULL_FACE);
     glFrontFace(GL_CCW);
-    glCullFace(GL_BACK);
+    glCullFace(GL_FRONT);
     glDisable(GL_BLEND);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 2.0f);
@@ -866,7 +998,9 @@ void GlRenderer::DrawScene(const SceneView& view) {
     stats_.culledItems += fb.culledItems;
     stats_.shadowCasters += fb.shadowItems;
     stats_.triangles += fb.triangles;
+    stats_.shadowTriangles += fb.shadowTriangles;
     stats_.pointLights += static_cast<int>(fb.pointLights.size());
+    Mark(stats_.passMs.cull);
 
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
     glBufferData(GL_ARRAY_BUFFER,
@@ -875,6 +1009,7 @@ void GlRenderer::DrawScene(const SceneView& view) {
     const bool shadows = fb.shadow.enabled;
     if (shadows)
         DrawShadowPass(fb);
+    Mark(stats_.passMs.shadow);
 
     BindOutput();
     // GL counts rows from the bottom.
@@ -907,18 +1042,15 @@ void GlRenderer::DrawScene(const SceneView& view) {
     glCullFace(GL_BACK);
 
     const Environment& env = view.environment;
-    glUseProgram(lit_.id);
     const Matrix4 vp = fb.projection * fb.view;
-    glUniformMatrix4fv(lit_["uViewProj"], 1, GL_FALSE, glm::value_ptr(vp));
-    glUniformMatrix4fv(lit_["uLightViewProj"], 1, GL_FALSE,
-                       glm::value_ptr(fb.shadow.lightViewProjection));
-    glUniform1i(lit_["uTexture"], 0);
-    glUniform1i(lit_["uShadowMap"], 1);
-    glUniform1i(lit_["uShadows"], shadows ? 1 : 0);
-    glUniform1f(lit_["uShadowStrength"], Mathf::Clamp01(view.sun.shadowStrength));
-    const float texel = shadows ? 1.0f / static_cast<float>(shadowSize_) : 0.0f;
-    glUniform2f(lit_["uShadowTexel"], texel, texel);
-    glUniform1i(lit_["uShadowTaps"], q.shadowTaps);
+    LitFrame& f = litFrame_;
+    ++f.stamp;
+    f.viewProj = vp;
+    f.lightViewProj = fb.shadow.lightViewProjection;
+    f.shadows = shadows;
+    f.taps4 = q.shadowTaps >= 4;
+    f.shadowStrength = Mathf::Clamp01(view.sun.shadowStrength);
+    f.shadowTexel = shadows ? 1.0f / static_cast<float>(shadowSize_) : 0.0f;
     if (shadows) {
         // Zero taps means one unfiltered compare: hard-edged but the cheapest lookup.
         const GLint filter = q.shadowTaps == 0 ? GL_NEAREST : GL_LINEAR;
@@ -926,30 +1058,20 @@ void GlRenderer::DrawScene(const SceneView& view) {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
     }
-    SetVec3(lit_["uCameraPos"], view.camera.position);
-    SetVec3(lit_["uSunDir"], Normalized(view.sun.direction));
-    SetColor3(lit_["uSunColor"], view.sun.color, view.hasSun ? view.sun.intensity : 0.0f);
-    SetColor3(lit_["uAmbientSky"], env.ambientSky, env.ambientIntensity);
-    SetColor3(lit_["uAmbientGround"], env.ambientGround, env.ambientIntensity);
-    Vector4 pointPos[kMaxPointLights];
-    Vector3 pointColor[kMaxPointLights];
-    const int pointCount =
-        static_cast<int>(std::min<std::size_t>(fb.pointLights.size(), kMaxPointLights));
-    for (int i = 0; i < pointCount; ++i) {
+    f.cameraPos = view.camera.position;
+    f.sunDir = Normalized(view.sun.direction);
+    f.sunColor = ToVec3(view.sun.color) * (view.hasSun ? view.sun.intensity : 0.0f);
+    f.ambientSky = ToVec3(env.ambientSky) * env.ambientIntensity;
+    f.ambientGround = ToVec3(env.ambientGround) * env.ambientIntensity;
+    f.pointCount = static_cast<int>(std::min<std::size_t>(fb.pointLights.size(), kMaxPointLights));
+    for (int i = 0; i < f.pointCount; ++i) {
         const PointLight& l = fb.pointLights[static_cast<std::size_t>(i)];
-        pointPos[i] = Vector4(l.position, l.range);
-        pointColor[i] = ToVec3(l.color) * l.intensity;
+        f.pointPos[i] = Vector4(l.position, l.range);
+        f.pointColor[i] = ToVec3(l.color) * l.intensity;
     }
-    glUniform1i(lit_["uPointCount"], pointCount);
-    if (pointCount > 0) {
-        glUniform4fv(lit_["uPointPos"], pointCount, glm::value_ptr(pointPos[0]));
-        glUniform3fv(lit_["uPointColor"], pointCount, glm::value_ptr(pointColor[0]));
-    }
-    SetColor3(lit_["uFogColor"], env.fogColor);
-    glUniform2f(lit_["uFogRange"], env.fogStart * fb.drawDistanceScale,
-                env.fogEnd * fb.drawDistanceScale);
-    if (!env.fog)
-        glUniform2f(lit_["uFogRange"], 1e9f, 2e9f);
+    f.fog = env.fog;
+    f.fogColor = ToVec3(env.fogColor);
+    f.fogRange = {env.fogStart * fb.drawDistanceScale, env.fogEnd * fb.drawDistanceScale};
 
     glDisable(GL_BLEND);
     const bool prepass = q.depthPrepass && !fb.opaque.empty();
@@ -957,23 +1079,25 @@ void GlRenderer::DrawScene(const SceneView& view) {
         glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
         glUseProgram(depth_.id);
         glUniformMatrix4fv(depth_["uLightViewProj"], 1, GL_FALSE, glm::value_ptr(vp));
-        DrawBatches(fb.opaque, depth_, false, true);
+        DrawDepth(fb.opaque);
+        Mark(stats_.passMs.prepass);
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
         glDepthMask(GL_FALSE);
-        glUseProgram(lit_.id);
     }
-    DrawBatches(fb.opaque, lit_, true);
+    DrawLit(fb.opaque);
+    Mark(stats_.passMs.opaque);
     glDepthMask(GL_TRUE);
     if (view.clear == ClearMode::Sky)
         DrawSky(view, fb);
+    Mark(stats_.passMs.sky);
 
     // Transparent surfaces, then particles, then billboards and text; none write depth.
-    glUseProgram(lit_.id);
     glEnable(GL_BLEND);
     glDepthMask(GL_FALSE);
-    DrawBatches(fb.transparent, lit_, true);
+    DrawLit(fb.transparent);
     DrawParticles(view, fb);
     DrawWorldQuads(view, fb);
+    Mark(stats_.passMs.transparent);
 
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
@@ -985,18 +1109,24 @@ void GlRenderer::Resolve() {
     if (resolved_)
         return;
     resolved_ = true;
+    ResolveScene();
+    Mark(stats_.passMs.post);
+}
+
+void GlRenderer::ResolveScene() {
+    const GLuint target = OutputTarget();
     if (sceneFbo_ && !fxaaOn_) {
         // Render scale: a bilinear stretch to full size.
         glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo_);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, outFbo_);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target);
         glDisable(GL_SCISSOR_TEST);
         glBlitFramebuffer(0, 0, sceneW_, sceneH_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT,
                           GL_LINEAR);
-        glBindFramebuffer(GL_FRAMEBUFFER, outFbo_);
+        glBindFramebuffer(GL_FRAMEBUFFER, target);
         return;
     }
     if (sceneFbo_) {
-        glBindFramebuffer(GL_FRAMEBUFFER, outFbo_);
+        glBindFramebuffer(GL_FRAMEBUFFER, target);
         glViewport(0, 0, width_, height_);
         glDisable(GL_DEPTH_TEST);
         glDisable(GL_BLEND);
@@ -1004,8 +1134,6 @@ void GlRenderer::Resolve() {
         glDisable(GL_SCISSOR_TEST);
         glUseProgram(fxaa_.id);
         glUniform1i(fxaa_["uScene"], 0);
-        glUniform2f(fxaa_["uInvSize"], 1.0f / static_cast<float>(width_),
-                    1.0f / static_cast<float>(height_));
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, sceneTex_);
         glBindVertexArray(emptyVao_);
@@ -1029,7 +1157,12 @@ void GlRenderer::DrawUi(const UiDrawList& list) {
     stats_.uiVertices += static_cast<int>(list.Vertices().size());
     if (list.Empty())
         return;
-    glBindFramebuffer(GL_FRAMEBUFFER, outFbo_);
+    DrawUiList(list);
+    Mark(stats_.passMs.ui);
+}
+
+void GlRenderer::DrawUiList(const UiDrawList& list) {
+    glBindFramebuffer(GL_FRAMEBUFFER, OutputTarget());
     glViewport(0, 0, width_, height_);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
@@ -1070,8 +1203,11 @@ void GlRenderer::DrawUi(const UiDrawList& list) {
 
 void GlRenderer::EndFrame() {
     Resolve();
-    haveFrame_ = true;
-    if (window_.Visible()) {
+    haveFrame_ = !direct_;
+    keepFrame_ = false;
+    if (direct_) {
+        window_.SwapBuffers();
+    } else if (window_.Visible()) {
         const int fw = window_.FramebufferWidth(), fh = window_.FramebufferHeight();
         glBindFramebuffer(GL_READ_FRAMEBUFFER, outFbo_);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
@@ -1081,6 +1217,7 @@ void GlRenderer::EndFrame() {
     } else {
         glFlush();
     }
+    Mark(stats_.passMs.present);
     const GLenum err = glGetError();
     if (err != GL_NO_ERROR)
         Log::Warning("Renderer: GL error " + std::to_string(err) + " this frame");

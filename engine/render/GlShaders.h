@@ -5,6 +5,10 @@
 
 namespace Engine::Render::Shaders {
 
+// The lit surface shader. Each material and frame picks a variant through the defines
+// TEXTURED, UNLIT, SHADOWS (SHADOW_TAPS 1 or 4), POINT_LIGHTS and FOG (0 or 1): a software
+// rasteriser runs both sides of every branch for every pixel, so features a draw does not
+// use are compiled out rather than skipped at run time.
 inline constexpr const char* kLitVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 2) in vec4 aColor;
@@ -19,15 +23,23 @@ uniform mat4 uLightViewProj;
 invariant gl_Position;  // the depth pre-pass must produce the very same depths
 out vec3 vWorld;
 out vec4 vColor;
+#if TEXTURED
 out vec2 vUv;
+#endif
+#if SHADOWS
 out vec4 vShadow;
+#endif
 void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
     vec4 world = model * vec4(aPosition, 1.0);
     vWorld = world.xyz;
     vColor = aColor * aTint;
+#if TEXTURED
     vUv = aUv;
+#endif
+#if SHADOWS
     vShadow = uLightViewProj * world;
+#endif
     gl_Position = uViewProj * world;
 }
 )";
@@ -35,73 +47,88 @@ void main() {
 inline constexpr const char* kLitFragment = R"(
 in vec3 vWorld;
 in vec4 vColor;
+#if TEXTURED
 in vec2 vUv;
+uniform sampler2D uTexture;
+#endif
+#if SHADOWS
 in vec4 vShadow;
+uniform highp sampler2DShadow uShadowMap;
+uniform float uShadowStrength;
+uniform vec2 uShadowTexel;
+#endif
 out vec4 fragColor;
 uniform vec4 uMatColor;
 uniform vec3 uEmissive;
-uniform int uTextured;
-uniform int uUnlit;
-uniform int uReceiveShadows;
-uniform int uFog;
-uniform sampler2D uTexture;
-uniform highp sampler2DShadow uShadowMap;
-uniform int uShadows;
-uniform float uShadowStrength;
-uniform vec2 uShadowTexel;
-uniform int uShadowTaps;
 uniform vec3 uCameraPos;
 uniform vec3 uSunDir;
 uniform vec3 uSunColor;
 uniform vec3 uAmbientSky;
 uniform vec3 uAmbientGround;
+#if POINT_LIGHTS
 uniform int uPointCount;
 uniform vec4 uPointPos[8];
 uniform vec3 uPointColor[8];
+#endif
 uniform vec3 uFogColor;
 uniform vec2 uFogRange;
 
+#if SHADOWS
 float ShadowFactor(float ndl) {
     vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
-    if (p.z >= 1.0 || p.x <= 0.0 || p.y <= 0.0 || p.x >= 1.0 || p.y >= 1.0) return 1.0;
     float bias = 0.0008 + 0.0025 * (1.0 - ndl);
     float z = p.z - bias;
-    if (uShadowTaps < 4) return texture(uShadowMap, vec3(p.xy, z));
+#if SHADOW_TAPS == 4
     float s = texture(uShadowMap, vec3(p.xy + vec2(-0.5, -0.5) * uShadowTexel, z));
     s += texture(uShadowMap, vec3(p.xy + vec2(0.5, -0.5) * uShadowTexel, z));
     s += texture(uShadowMap, vec3(p.xy + vec2(-0.5, 0.5) * uShadowTexel, z));
     s += texture(uShadowMap, vec3(p.xy + vec2(0.5, 0.5) * uShadowTexel, z));
-    return s * 0.25;
+    s *= 0.25;
+#else
+    float s = texture(uShadowMap, vec3(p.xy, z));
+#endif
+    // Outside the map nothing is known to shade the point (a select, not a branch).
+    bvec4 outside = bvec4(p.z >= 1.0, any(lessThanEqual(p.xy, vec2(0.0))),
+                          any(greaterThanEqual(p.xy, vec2(1.0))), false);
+    return any(outside) ? 1.0 : s;
 }
+#endif
 
 void main() {
     vec4 base = uMatColor * vColor;
-    if (uTextured == 1) base *= texture(uTexture, vUv);
+#if TEXTURED
+    base *= texture(uTexture, vUv);
+#endif
     vec3 color = base.rgb;
-    if (uUnlit == 0) {
-        // Flat shading: the face normal from the screen-space slope of the position.
-        vec3 n = normalize(cross(dFdx(vWorld), dFdy(vWorld)));
-        if (dot(n, uCameraPos - vWorld) < 0.0) n = -n;
-        float ndl = max(dot(n, -uSunDir), 0.0);
-        float shadow = 1.0;
-        if (uShadows == 1 && uReceiveShadows == 1 && ndl > 0.0)
-            shadow = mix(1.0, ShadowFactor(ndl), uShadowStrength);
-        vec3 light = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5) + uSunColor * ndl * shadow;
-        for (int i = 0; i < 8; ++i) {
-            if (i >= uPointCount) break;
-            vec3 d = uPointPos[i].xyz - vWorld;
-            float dist = length(d);
-            float att = clamp(1.0 - dist / uPointPos[i].w, 0.0, 1.0);
-            light += uPointColor[i] * (att * att * max(dot(n, d / max(dist, 0.0001)), 0.0));
-        }
-        color *= light;
+#if !UNLIT
+    // Flat shading: the face normal from the screen-space slope of the position.
+    vec3 n = normalize(cross(dFdx(vWorld), dFdy(vWorld)));
+    n = dot(n, uCameraPos - vWorld) < 0.0 ? -n : n;
+    float ndl = max(dot(n, -uSunDir), 0.0);
+#if SHADOWS
+    // Faces turned from the sun get no sun light, so their lookup result does not matter.
+    float shadow = mix(1.0, ShadowFactor(ndl), uShadowStrength);
+#else
+    float shadow = 1.0;
+#endif
+    vec3 light = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5) + uSunColor * ndl * shadow;
+#if POINT_LIGHTS
+    for (int i = 0; i < 8; ++i) {
+        if (i >= uPointCount) break;
+        vec3 d = uPointPos[i].xyz - vWorld;
+        float dist = length(d);
+        float att = clamp(1.0 - dist / uPointPos[i].w, 0.0, 1.0);
+        light += uPointColor[i] * (att * att * max(dot(n, d / max(dist, 0.0001)), 0.0));
     }
+#endif
+    color *= light;
+#endif
     color += uEmissive;
-    if (uFog == 1) {
-        float f = clamp((length(vWorld - uCameraPos) - uFogRange.x) /
-                        max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
-        color = mix(color, uFogColor, f);
-    }
+#if FOG
+    float f = clamp((length(vWorld - uCameraPos) - uFogRange.x) /
+                    max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
+    color = mix(color, uFogColor, f);
+#endif
     fragColor = vec4(color, base.a);
 }
 )";
@@ -285,42 +312,33 @@ uniform sampler2D uTexture;
 void main() { fragColor = vColor * texture(uTexture, vUv); }
 )";
 
-// Fast approximate anti-aliasing over the finished scene (before the UI): blends along
-// the local edge direction found from the luma of the four diagonal neighbours.
+// Fast approximate anti-aliasing over the finished scene, drawn as the copy that presents it
+// (the UI comes after). Made for software rasterisers, which run both sides of every branch
+// and pay for each filtered lookup: green stands in for luma, only five exact texel reads,
+// and selects instead of branches. A pixel that stands out from its four neighbours is
+// blended with the neighbour across the steeper edge, by how much it stands out; on flat
+// areas the amount is zero and the pixel passes unchanged.
 inline constexpr const char* kFxaaFragment = R"(
-in vec2 vNdc;
 out vec4 fragColor;
 uniform sampler2D uScene;
-uniform vec2 uInvSize;
-float Luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
 void main() {
-    vec2 uv = vNdc * 0.5 + 0.5;
-    // The neighbourhood needs no filtering: exact texel reads are much cheaper.
     ivec2 px = ivec2(gl_FragCoord.xy);
     ivec2 hi = textureSize(uScene, 0) - 1;
-    vec3 rgbM = texelFetch(uScene, px, 0).rgb;
-    vec3 rgbNW = texelFetch(uScene, clamp(px + ivec2(-1, -1), ivec2(0), hi), 0).rgb;
-    vec3 rgbNE = texelFetch(uScene, clamp(px + ivec2(1, -1), ivec2(0), hi), 0).rgb;
-    vec3 rgbSW = texelFetch(uScene, clamp(px + ivec2(-1, 1), ivec2(0), hi), 0).rgb;
-    vec3 rgbSE = texelFetch(uScene, clamp(px + ivec2(1, 1), ivec2(0), hi), 0).rgb;
-    float lM = Luma(rgbM), lNW = Luma(rgbNW), lNE = Luma(rgbNE), lSW = Luma(rgbSW),
-          lSE = Luma(rgbSE);
-    float lMin = min(lM, min(min(lNW, lNE), min(lSW, lSE)));
-    float lMax = max(lM, max(max(lNW, lNE), max(lSW, lSE)));
-    if (lMax - lMin < max(0.0312, lMax * 0.125)) {
-        fragColor = vec4(rgbM, 1.0);
-        return;
-    }
-    vec2 dir = vec2(-((lNW + lNE) - (lSW + lSE)), (lNW + lSW) - (lNE + lSE));
-    float reduce = max((lNW + lNE + lSW + lSE) * (0.25 / 8.0), 1.0 / 128.0);
-    float rcpMin = 1.0 / (min(abs(dir.x), abs(dir.y)) + reduce);
-    dir = clamp(dir * rcpMin, vec2(-8.0), vec2(8.0)) * uInvSize;
-    vec3 rgbA = 0.5 * (texture(uScene, uv + dir * (1.0 / 3.0 - 0.5)).rgb +
-                       texture(uScene, uv + dir * (2.0 / 3.0 - 0.5)).rgb);
-    vec3 rgbB = rgbA * 0.5 + 0.25 * (texture(uScene, uv - dir * 0.5).rgb +
-                                     texture(uScene, uv + dir * 0.5).rgb);
-    float lB = Luma(rgbB);
-    fragColor = vec4((lB < lMin || lB > lMax) ? rgbA : rgbB, 1.0);
+    vec3 m = texelFetch(uScene, px, 0).rgb;
+    vec3 n = texelFetch(uScene, min(px + ivec2(0, 1), hi), 0).rgb;
+    vec3 s = texelFetch(uScene, max(px - ivec2(0, 1), ivec2(0)), 0).rgb;
+    vec3 e = texelFetch(uScene, min(px + ivec2(1, 0), hi), 0).rgb;
+    vec3 w = texelFetch(uScene, max(px - ivec2(1, 0), ivec2(0)), 0).rgb;
+    float lm = m.g, ln = n.g, ls = s.g, le = e.g, lw = w.g;
+    float lo = min(lm, min(min(ln, ls), min(le, lw)));
+    float range = max(lm, max(max(ln, ls), max(le, lw))) - lo;
+    float sub = clamp(abs(0.25 * (ln + ls + le + lw) - lm) / max(range, 1.0 / 64.0), 0.0, 1.0);
+    sub = sub * sub * (3.0 - 2.0 * sub);
+    float amount = sub * sub * 0.5 * step(0.05, range);
+    bool horizontal = abs(ln + ls - 2.0 * lm) >= abs(le + lw - 2.0 * lm);
+    vec3 ns = abs(ln - lm) >= abs(ls - lm) ? n : s;
+    vec3 ew = abs(le - lm) >= abs(lw - lm) ? e : w;
+    fragColor = vec4(mix(m, horizontal ? ns : ew, amount), 1.0);
 }
 )";
 

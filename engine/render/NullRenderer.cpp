@@ -23,6 +23,7 @@ public:
         stats_.culledItems += batches_.culledItems;
         stats_.shadowCasters += batches_.shadowItems;
         stats_.triangles += batches_.triangles;
+        stats_.shadowTriangles += batches_.shadowTriangles;
         stats_.pointLights += static_cast<int>(batches_.pointLights.size());
         stats_.drawCalls += static_cast<int>(batches_.opaque.size() + batches_.transparent.size());
         stats_.shadowDrawCalls += static_cast<int>(batches_.shadowCasters.size());

@@ -9,13 +9,17 @@ namespace {
 constexpr std::array<std::string_view, kQualityLevelCount> kNames = {"Low", "Medium", "High"};
 
 std::array<QualitySettings, kQualityLevelCount> g_settings = {{
-    // Low: no anti-aliasing, coarse short shadows, objects drop out early; depth laid down
-    // first and the scene drawn at three quarters of the size, then stretched.
-    {true, 1024, 40.0f, 0.6f, 0, false, 2, 0.5f, 1, true, 0.75f},
-    // Medium, the default: post-process anti-aliasing (cheap everywhere), finer shadows.
+    // Low: no anti-aliasing, coarse hard-edged short shadows (one unfiltered lookup), objects
+    // drop out early; the scene drawn at three quarters of the size, then stretched. No depth
+    // pre-pass: drawing the nearest batches first already spares most hidden pixels, and a
+    // second vertex pass costs more than the shading it saves there.
+    {true, 1024, 40.0f, 0.6f, 0, false, 2, 0.5f, 0, false, 0.75f},
+    // Medium, the default: the lean FXAA in the presenting copy, finer shadows.
     {true, 2048, 60.0f, 0.8f, 0, true, 4, 0.75f, 1, false, 1.0f},
-    // High: full distances, sharp soft-edged shadows, 4x MSAA, a depth pre-pass.
-    {true, 4096, 90.0f, 1.0f, 4, false, 8, 1.0f, 4, true, 1.0f},
+    // High: full distances, soft-edged shadows reaching further, 4x MSAA, every point light.
+    // The map covers only the view slice, so 2048 texels stay sharp at 90 m; a 4096 map
+    // costs more to clear and fill than the rest of the shadow pass.
+    {true, 2048, 90.0f, 1.0f, 4, false, 8, 1.0f, 4, false, 1.0f},
 }};
 
 }  // namespace

@@ -117,6 +117,10 @@ void RenderSystem::LateFrame() {
     }
     SetOutputSize(w, h);
     renderer_->SetQuality(CurrentQuality());
+    // A pending screenshot keeps every frame readable until it is taken (the run may end
+    // before the frame asked for).
+    if (!screenshotTaken_ && screenshotFrame_ > 0)
+        renderer_->KeepNextFrame();
     renderer_->BeginFrame(w, h);
 
     const std::vector<Camera*> cameras = Camera::allCameras();

@@ -30,6 +30,13 @@ struct RenderStats {
     int pointLights = 0;
     int uiVertices = 0;
     std::size_t triangles = 0;
+    std::size_t shadowTriangles = 0;
+    // Milliseconds per pass, filled only while pass timing is on (it waits for the device
+    // after every pass, so the frame itself gets a little slower).
+    struct PassTimes {
+        double clear = 0, cull = 0, shadow = 0, prepass = 0, opaque = 0, sky = 0, transparent = 0,
+               post = 0, ui = 0, present = 0;
+    } passMs;
 };
 
 class Renderer {
@@ -45,12 +52,22 @@ public:
     virtual void DrawScene(const SceneView& view) = 0;
     virtual void DrawUi(const UiDrawList& list) = 0;
     virtual void EndFrame() = 0;
-    // Copies the last finished frame (RGBA, top row first); false when there is none.
+    // Copies the last finished frame (RGBA, top row first); false when there is none. On a
+    // visible window only frames asked for with KeepNextFrame are kept.
     virtual bool ReadPixels(Image& out) = 0;
     // Waits until the device finished the frame (for timing); no-op without a device.
     virtual void Finish() {}
+    // The next frame stays readable by ReadPixels (a frame presented straight to a window
+    // otherwise is not kept).
+    virtual void KeepNextFrame() {}
+    // Times each pass into Stats().passMs (for benchmarks; off by default).
+    void SetPassTiming(bool on) { passTiming_ = on; }
     // MSAA samples actually in use (after clamping to the device).
     virtual int MsaaSamples() const = 0;
+    // The size the scene is drawn at this frame: the output size, or less under a render
+    // scale (the picture is stretched to the output before the UI is drawn).
+    virtual int SceneWidth() const { return width_; }
+    virtual int SceneHeight() const { return height_; }
     // True while the post-process (FXAA) pass smooths edges instead of MSAA.
     virtual bool PostAntiAliasing() const { return false; }
 
@@ -64,6 +81,7 @@ public:
 protected:
     QualityLevel quality_ = QualityLevel::Medium;
     RenderStats stats_;
+    bool passTiming_ = false;
     int width_ = 0;
     int height_ = 0;
 };

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "engine/core/BackgroundFileWriter.h"
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
@@ -84,11 +85,23 @@ void SaveData::Save() {
         Engine::Log::Error("Save file not written: " + encoded.error);
         return;
     }
-    std::string error;
-    const std::string bytes(encoded.bytes.begin(), encoded.bytes.end());
-    if (!Engine::WriteFileAtomically(path, bytes, &error)) {
-        Engine::Log::Error("Save file not written: " + error);
+    std::string bytes(encoded.bytes.begin(), encoded.bytes.end());
+    if (IsOnDisk(path, bytes)) {
+        return;  // the file already holds exactly this progress
     }
+    // Written off the frame thread; a failure is logged there and keeps the previous file.
+    onDisk_ = bytes;
+    Engine::WriteFileInBackground(path, std::move(bytes), "Save file not written: ");
+}
+
+bool SaveData::IsOnDisk(const std::string& path, const std::string& bytes) const {
+    if (!onDisk_ || *onDisk_ != bytes || Engine::LastFileWriteFailed(path)) {
+        return false;
+    }
+    // Still there as written (nobody removed or replaced it with another size since).
+    std::error_code ec;
+    const auto size = fs::file_size(path, ec);
+    return !ec && size == bytes.size();
 }
 
 void SaveData::Load() {
@@ -97,6 +110,7 @@ void SaveData::Load() {
 
 SaveData::LoadOutcome SaveData::LoadFile() {
     fileRecords_.clear();
+    onDisk_.reset();
     const std::string path = FullPath();
     if (path.empty()) {
         Engine::Log::Error(
@@ -161,6 +175,9 @@ SaveData::LoadOutcome SaveData::LoadFile() {
         }
     }
     fileRecords_ = std::move(decoded.records);
+    if (decoded.complete() && !protectFile_) {
+        onDisk_ = std::move(read.bytes);
+    }
     if (protectFile_) {
         return LoadOutcome::Unreadable;
     }
@@ -178,7 +195,9 @@ void SaveData::ClearData() {
     const std::string path = FullPath();
     std::error_code ec;
     if (!path.empty()) {
+        Engine::FlushFileWrites(path);  // a pending save would bring the file back
         fs::remove(path, ec);
+        onDisk_.reset();
     }
     if (ec) {
         Engine::Log::Error("Save file could not be deleted: " + ec.message());

@@ -20,6 +20,7 @@
 // Saving never loses progress either: a record whose catalogue is missing or empty in this
 // run (a scene started without the level or customization catalogue) is written as the file
 // had it when it was loaded, not as an empty list.
+#include <optional>
 #include <string>
 
 #include "engine/core/Component.h"
@@ -54,10 +55,14 @@ private:
     void LoadDefault();
     static SaveFileFormat::Records GetISavableData();
     static bool KeepDamagedFile(const std::string& path);
+    // True when `bytes` are what this component last read from or handed over for the file
+    // and the file still stands as then: a save of unchanged progress writes nothing.
+    bool IsOnDisk(const std::string& path, const std::string& bytes) const;
 
     bool protectFile_ = false;
     // The records as the file held them at the last load (null slots for those it lacked).
     SaveFileFormat::Records fileRecords_;
+    std::optional<std::string> onDisk_;
 };
 
 }  // namespace Quorvale::Data

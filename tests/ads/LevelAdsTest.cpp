@@ -11,6 +11,7 @@
 #include "content/Levels/LevelRunKit.h"
 #include "content/Levels/LevelSession.h"
 #include "engine/audio/AudioListener.h"
+#include "engine/core/BackgroundFileWriter.h"
 #include "engine/physics/Physics.h"
 #include "game/Ad/AdBreakScreen.h"
 #include "game/Ad/AdScript.h"
@@ -86,6 +87,7 @@ protected:
         Tap(r.x + r.width / 2, r.y + r.height / 2);
     }
     int SavedGold() const {
+        Engine::FlushAllFileWrites();  // saves land in the background
         std::ifstream in(Data::SaveData::FullPath(), std::ios::binary);
         const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
         auto file = Data::SaveFileFormat::Decode(bytes);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "AdFixture.h"
+#include "engine/core/BackgroundFileWriter.h"
 #include "game/Ad/ButtonInterractibleAnimation.h"
 #include "game/Ad/RewardVideoButton.h"
 #include "game/Data/GameData.h"
@@ -150,6 +151,7 @@ TEST_F(RewardButtons, APayoutIsSaved) {
     EXPECT_FALSE(std::filesystem::exists(path));  // nothing paid, nothing written
     a->ShowIncentivized();
     network.watched.Raise();
+    Engine::FlushAllFileWrites();
     ASSERT_TRUE(std::filesystem::exists(path));
     data->moneyData->SetMoney(0);
     data->saveData->Load();

@@ -1,5 +1,6 @@
-// Synthesized clips kept on disk: a second start reads them back sample for sample, and a
-// damaged, truncated or foreign entry is rendered again and rewritten.
+// Synthesized clips kept on disk: a second start reads them back sample for sample, a changed
+// preset is synthesized again, and a damaged, truncated or foreign entry is rendered again and
+// rewritten; the same holds when the folder is loaded on a worker thread.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,6 +10,7 @@
 #include "engine/audio/SoundLibrary.h"
 #include "engine/audio/Synth.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Resources.h"
 
 using namespace Engine;
 
@@ -29,7 +31,15 @@ protected:
     }
     void TearDown() override {
         SoundLibrary::Clear();
+        Resources::SetRootOverride("");
         Paths::SetDataDirOverride("");
+    }
+    static std::string Read(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
+    static std::vector<float> Rendered(const std::string& name, const std::string& json) {
+        return RenderPreset(ParseSynthPreset(name, json))->data();
     }
     std::string Entry() const { return SoundCache::PathFor(SoundCache::KeyFor("buzz", kPreset)); }
     std::string dir_;
@@ -101,6 +111,60 @@ TEST_F(SoundCacheTest, DamagedEntriesAreRenderedAgainAndRewritten) {
         const std::string now(std::istreambuf_iterator<char>(in), {});
         EXPECT_EQ(now, good) << "rewritten";
     }
+}
+
+// A preset edited since the clip was cached has another key: it is synthesized again, and the
+// old entry is never taken for it.
+TEST_F(SoundCacheTest, AChangedPresetIsSynthesizedAgain) {
+    const std::string changed =
+        R"({"duration": 0.3, "layers": [{"wave": "square", "freq": 440, "volume": 0.7}]})";
+    const AudioClipPtr before = SoundLibrary::Add("buzz", kPreset);
+    ASSERT_TRUE(before);
+    SoundLibrary::Clear();
+    const AudioClipPtr after = SoundLibrary::Add("buzz", changed);
+    ASSERT_TRUE(after);
+    EXPECT_NE(after->data(), before->data());
+    EXPECT_EQ(after->data(), Rendered("buzz", changed));
+    EXPECT_TRUE(std::filesystem::exists(SoundCache::PathFor(SoundCache::KeyFor("buzz", changed))));
+    // And the new entry is what the next start reads.
+    SoundLibrary::Clear();
+    LogCapture log;
+    EXPECT_EQ(SoundLibrary::Add("buzz", changed)->data(), after->data());
+    EXPECT_TRUE(log.Lines().empty());
+}
+
+// The start-up load on a worker thread: the first call that needs a clip waits for it, and the
+// cache behaves as for a load on the calling thread.
+TEST_F(SoundCacheTest, ALoadOnAWorkerThreadReadsAndRepairsTheCache) {
+    const std::string root = dir_ + "/content";
+    std::filesystem::create_directories(root + "/Snd");
+    const std::string hum = R"({"duration": 0.4, "layers": [{"wave": "sine", "freq": 220}]})";
+    const std::string hum2 = R"({"duration": 0.4, "layers": [{"wave": "sine", "freq": 247}]})";
+    std::ofstream(root + "/Snd/buzz.json") << kPreset;
+    std::ofstream(root + "/Snd/hum.json") << hum;
+    Resources::SetRootOverride(root);
+    {
+        LogCapture log;
+        SoundLibrary::LoadFolderInBackground("Snd");
+        ASSERT_TRUE(SoundLibrary::Get("buzz"));
+        EXPECT_EQ(SoundLibrary::Get("buzz")->data(), Rendered("buzz", kPreset));
+        EXPECT_EQ(SoundLibrary::Get("hum")->data(), Rendered("hum", hum));
+        EXPECT_EQ(SoundLibrary::All().size(), 2u);
+        EXPECT_EQ(log.Count("2 clips rendered from 'Snd'"), 1);
+    }
+    // Next start: the buzz entry was damaged and the hum preset edited meanwhile.
+    const std::string good = Read(Entry());
+    std::ofstream(Entry(), std::ios::binary | std::ios::trunc) << good.substr(0, good.size() / 2);
+    std::ofstream(root + "/Snd/hum.json", std::ios::trunc) << hum2;
+    SoundLibrary::Clear();
+    LogCapture log;
+    SoundLibrary::LoadFolderInBackground("Snd");
+    ASSERT_TRUE(SoundLibrary::Has("hum"));
+    EXPECT_TRUE(log.Contains("Sound cache: " + Entry() + " is stale"));
+    EXPECT_EQ(SoundLibrary::Get("buzz")->data(), Rendered("buzz", kPreset));
+    EXPECT_EQ(Read(Entry()), good) << "rewritten";
+    EXPECT_EQ(SoundLibrary::Get("hum")->data(), Rendered("hum", hum2));
+    EXPECT_TRUE(std::filesystem::exists(SoundCache::PathFor(SoundCache::KeyFor("hum", hum2))));
 }
 
 }  // namespace

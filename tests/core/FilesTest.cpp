@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <filesystem>
@@ -185,6 +186,28 @@ TEST_F(FilesTest, RenamingWithoutReplacingLeavesAnExistingTargetAlone) {
     EXPECT_EQ(RenameWithoutReplacing(from, tempDir + "/free"), 0);
     EXPECT_FALSE(fs::exists(from));
     EXPECT_EQ(Content(tempDir + "/free"), "damaged");
+}
+
+// A cache entry is replaced as atomically as any file (its own temporary file, a rename), but
+// without waiting for the disk: the flush step never runs.
+TEST_F(FilesTest, CacheFilesAreReplacedWithoutAFlush) {
+    const std::string path = Write("entry.bin", "old");
+    std::vector<FileStep> steps;
+    SetFileFaultHook([&](FileStep s, const std::string&) {
+        steps.push_back(s);
+        return s == FileStep::Flush ? EIO : 0;
+    });
+    EXPECT_TRUE(WriteCacheFile(path, "new"));
+    EXPECT_EQ(Content(path), "new");
+    EXPECT_EQ(std::count(steps.begin(), steps.end(), FileStep::Flush), 0);
+    EXPECT_FALSE(WriteFileAtomically(path, "newer"));
+    EXPECT_EQ(Content(path), "new");
+    SetFileFaultHook(
+        [](FileStep s, const std::string&) { return s == FileStep::Rename ? ENOSPC : 0; });
+    EXPECT_FALSE(WriteCacheFile(path, "lost"));
+    EXPECT_EQ(Content(path), "new");
+    for (const auto& entry : fs::directory_iterator(tempDir))
+        EXPECT_EQ(entry.path().filename().string().find(".tmp-"), std::string::npos);
 }
 
 }  // namespace

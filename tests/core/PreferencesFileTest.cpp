@@ -90,6 +90,38 @@ TEST_F(PreferencesFileTest, AReadErrorKeepsTheFileForTheNextSuccessfulRead) {
     EXPECT_EQ(Preferences::GetInt("indQual"), 2);
 }
 
+// Setting a key to the value it holds writes nothing (menus set their values every time they
+// open); after a failed write the same value is written again, so the file catches up.
+TEST_F(PreferencesFileTest, SettingTheSameValueWritesOnlyWhenTheFileLagsBehind) {
+    int writes = 0;
+    int failWith = 0;
+    SetFileFaultHook([&](FileStep step, const std::string&) {
+        if (step != FileStep::CreateTemporary)
+            return 0;
+        ++writes;
+        return failWith;
+    });
+    Preferences::SetInt("indQual", 1);
+    Preferences::SetString("sndState", "Off");
+    EXPECT_EQ(writes, 2);
+    Preferences::SetInt("indQual", 1);
+    Preferences::SetString("sndState", "Off");
+    EXPECT_EQ(writes, 2);
+    Preferences::SetString("indQual", "1");  // another kind is another value
+    EXPECT_EQ(writes, 3);
+
+    failWith = ENOSPC;
+    Preferences::SetInt("indQual", 2);
+    EXPECT_EQ(writes, 4);
+    failWith = 0;
+    Preferences::SetInt("indQual", 2);
+    EXPECT_EQ(writes, 5);
+    SetFileFaultHook({});
+    Preferences::Reload();
+    EXPECT_EQ(Preferences::GetInt("indQual"), 2);
+    EXPECT_EQ(Preferences::GetString("sndState"), "Off");
+}
+
 // Values that are neither 32-bit integers nor texts are reported, not dropped silently.
 TEST_F(PreferencesFileTest, ValuesOfAnUnknownKindAreReported) {
     std::ofstream(Preferences::FilePath()) << R"({"a": 1.5, "b": [1], "c": 4294967296, "d": "ok"})";

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "engine/core/Application.h"
+#include "engine/core/BackgroundFileWriter.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/Data/Levels/LevelSaveData.h"
@@ -116,6 +117,7 @@ TEST_F(EndScreensTest, TwoWinsInOneFramePayOnceAndOpenTheNextLevel) {
     EXPECT_TRUE((*data->levelData)[1]->opened);
     EXPECT_FALSE((*data->levelData)[1]->completed);
     EXPECT_TRUE(nextButton->gameObject()->activeSelf());
+    Engine::FlushAllFileWrites();
     EXPECT_TRUE(std::filesystem::exists(Data::SaveData::FullPath()));
     EXPECT_TRUE(SavedCompleted(0));
 }
@@ -154,6 +156,7 @@ TEST_F(EndScreensTest, WithoutASaveInTheSceneTheOneOfGameDataIsUsed) {
     ASSERT_TRUE(data->saveData);
     std::filesystem::remove(Data::SaveData::FullPath());
     hub->LevelFinished();
+    Engine::FlushAllFileWrites();
     EXPECT_TRUE(std::filesystem::exists(Data::SaveData::FullPath()));
 }
 

@@ -146,13 +146,138 @@ TEST(RenderBatching, QualityDrawDistanceScalesCullingAndShadowsFollowTheLevel) {
     const auto& mid = GetQualitySettings(QualityLevel::Medium);
     const auto& high = GetQualitySettings(QualityLevel::High);
     EXPECT_LT(low.shadowMapSize, mid.shadowMapSize);
-    EXPECT_LT(mid.shadowMapSize, high.shadowMapSize);
+    EXPECT_LE(mid.shadowMapSize, high.shadowMapSize);
+    EXPECT_GT(high.shadowTaps, mid.shadowTaps);  // soft edges
+    EXPECT_LT(mid.shadowDistance, high.shadowDistance);
     // Anti-aliasing: none, then post-process smoothing, then 4x MSAA.
     EXPECT_TRUE(low.msaaSamples < 2 && !low.fxaa);
     EXPECT_TRUE(mid.msaaSamples < 2 && mid.fxaa);
     EXPECT_GE(high.msaaSamples, 4);
     EXPECT_LT(low.shadowDistance, high.shadowDistance);
     EXPECT_LT(low.drawDistanceScale, high.drawDistanceScale);
+}
+
+TEST(RenderBatching, ShadowMapCoversTheViewSliceAndNoMoreThanItsSphere) {
+    struct Case {
+        const char* name;
+        Vector3 position;
+        Vector3 euler;  // camera
+        float fov;
+        bool orthographic;
+        Vector3 sunEuler;
+        float distance;
+        int mapSize;
+    };
+    const Case cases[] = {
+        {"street level behind the pig", {0, 4, -8}, {12, 0, 0}, 60, false, {45, -30, 0}, 60, 2048},
+        {"looking along a diagonal", {30, 6, 10}, {5, 135, 0}, 70, false, {50, 120, 0}, 90, 2048},
+        {"steep top-down", {0, 40, 0}, {85, 0, 0}, 50, false, {40, 10, 0}, 40, 1024},
+        {"sun straight down", {5, 3, 5}, {0, 45, 0}, 60, false, {90, 0, 0}, 40, 1024},
+        {"low sun", {0, 2, 0}, {0, 0, 0}, 60, false, {8, 80, 0}, 60, 2048},
+        {"orthographic map view", {0, 100, 0}, {90, 0, 0}, 60, true, {45, 0, 0}, 120, 1024},
+    };
+    const float aspect = 16.0f / 9.0f;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CameraView cam;
+        cam.position = c.position;
+        cam.rotation = Euler(c.euler.x, c.euler.y, c.euler.z);
+        cam.fieldOfView = c.fov;
+        cam.orthographic = c.orthographic;
+        cam.orthographicSize = 30;
+        cam.nearClip = 0.3f;
+        DirectionalLight sun;
+        sun.direction = Euler(c.sunEuler.x, c.sunEuler.y, c.sunEuler.z) * Vector3(0, 0, 1);
+        const ShadowSetup s = FitShadow(cam, aspect, sun, c.distance, c.mapSize);
+        ASSERT_TRUE(s.enabled);
+        // Every point of the view slice up to the shadow distance lands inside the map, in
+        // front of its far plane and behind its near plane.
+        const float slope = std::tan(c.fov * Mathf::Deg2Rad * 0.5f);
+        for (float d : {cam.nearClip, c.distance * 0.5f, c.distance})
+            for (float u : {-1.0f, 0.0f, 1.0f})
+                for (float w : {-1.0f, 0.0f, 1.0f}) {
+                    const float hh = c.orthographic ? cam.orthographicSize : d * slope;
+                    const Vector3 p = cam.position + cam.Forward() * d +
+                                      cam.Right() * (w * hh * aspect) + cam.Up() * (u * hh);
+                    const Vector4 clip = s.lightViewProjection * Vector4(p, 1);
+                    const Vector3 ndc = Vector3(clip) / clip.w;
+                    EXPECT_LE(std::fabs(ndc.x), 1.0f) << d << " " << u << " " << w;
+                    EXPECT_LE(std::fabs(ndc.y), 1.0f) << d << " " << u << " " << w;
+                    EXPECT_LE(std::fabs(ndc.z), 1.0f) << d << " " << u << " " << w;
+                }
+        // A caster up the sun's ray from the slice's far corner still falls in the map.
+        const Vector3 far = cam.position + cam.Forward() * c.distance;
+        const Vector4 up =
+            s.lightViewProjection * Vector4(far - Normalized(sun.direction) * 40.0f, 1);
+        EXPECT_LE(std::fabs(up.z / up.w), 1.0f);
+        // The map covers the slice's box as the sun sees it, never more than its sphere.
+        const Matrix4 inv = glm::inverse(s.lightViewProjection);
+        const float width = glm::length(Vector3(inv * Vector4(1, 0, 0, 0))) * 2.0f;
+        const float height = glm::length(Vector3(inv * Vector4(0, 1, 0, 0))) * 2.0f;
+        const float texel = std::max(width, height) / static_cast<float>(c.mapSize);
+        EXPECT_LE(width, 2.0f * s.radius + 2.0f * texel + 0.01f);
+        EXPECT_LE(height, 2.0f * s.radius + 2.0f * texel + 0.01f);
+    }
+    // Behind the pig at street level the box is well inside the sphere: finer texels.
+    CameraView cam;
+    cam.position = {0, 4, -8};
+    cam.rotation = Euler(12, 0, 0);
+    DirectionalLight sun;
+    sun.direction = Euler(45, -30, 0) * Vector3(0, 0, 1);
+    const ShadowSetup s = FitShadow(cam, aspect, sun, 60, 2048);
+    const Matrix4 inv = glm::inverse(s.lightViewProjection);
+    const float area = glm::length(Vector3(inv * Vector4(1, 0, 0, 0))) *
+                       glm::length(Vector3(inv * Vector4(0, 1, 0, 0))) * 4.0f;
+    EXPECT_LT(area, 0.8f * 4.0f * s.radius * s.radius);
+}
+
+TEST(RenderBatching, ShadowMapGridStaysPutWhileTheCameraMovesWithinATexel) {
+    // A world point's place in the map moves by whole texels as the camera slides, so
+    // shadow edges do not crawl.
+    CameraView cam;
+    cam.position = {0, 4, -8};
+    cam.rotation = Euler(12, 0, 0);
+    DirectionalLight sun;
+    sun.direction = Euler(45, -30, 0) * Vector3(0, 0, 1);
+    const int size = 2048;
+    const Vector3 probe{3, 0, 20};
+    auto texelOf = [&](const ShadowSetup& s) {
+        const Vector4 c = s.lightViewProjection * Vector4(probe, 1);
+        return Vector2((c.x / c.w * 0.5f + 0.5f) * size, (c.y / c.w * 0.5f + 0.5f) * size);
+    };
+    const ShadowSetup a = FitShadow(cam, 16.0f / 9.0f, sun, 60, size);
+    const Vector2 ta = texelOf(a);
+    for (float dx : {0.013f, 0.05f, 0.31f, 1.7f}) {
+        CameraView moved = cam;
+        moved.position.x += dx;
+        const Vector2 tb = texelOf(FitShadow(moved, 16.0f / 9.0f, sun, 60, size));
+        const Vector2 shift = tb - ta;
+        EXPECT_NEAR(shift.x, std::round(shift.x), 0.02f) << dx;
+        EXPECT_NEAR(shift.y, std::round(shift.y), 0.02f) << dx;
+    }
+}
+
+TEST(RenderBatching, OpaqueBatchesDrawNearestFirst) {
+    Props p;
+    SceneView v = CameraAtOrigin();
+    auto blue = MakeMaterial(Color(0, 0, 1));
+    auto add = [&](Vector3 at, const Material* m) {
+        DrawItem d;
+        d.mesh = p.box.get();
+        d.material = m;
+        d.model = At(at);
+        v.items.push_back(d);
+    };
+    add({0, 0, 40}, p.red.get());
+    add({0, 0, 45}, p.red.get());
+    add({0, 0, 6}, blue.get());
+    FrameBatches fb;
+    BuildFrameBatches(v, GetQualitySettings(QualityLevel::High), 16.0f / 9.0f, fb);
+    ASSERT_EQ(fb.opaque.size(), 2u);
+    EXPECT_EQ(fb.opaque[0].material, blue.get());
+    EXPECT_EQ(fb.opaque[1].instanceCount, 2u);
+    // Each batch still names its own instances.
+    EXPECT_NEAR(fb.instances[fb.opaque[0].firstInstance].model[3].z, 6.0f, 1e-4f);
 }
 
 TEST(RenderBatching, ShadowCastersIncludeOffscreenOpaquePropsButNotTransparentOnes) {
@@ -171,7 +296,8 @@ TEST(RenderBatching, ShadowCastersIncludeOffscreenOpaquePropsButNotTransparentOn
         v.items.push_back(d);
     };
     add({0, 0, 10}, p.red.get());
-    add({0, 0, -3}, p.red.get());  // behind the camera, may still shade the view
+    add({4, 25, 20}, p.red.get());  // above the view, its shadow falls into it
+    add({0, 0, -3}, p.red.get());   // behind the camera: the sun throws its shadow away
     add({0, 0, 12}, glass.get());
     add({0, 0, 14}, noShadow.get());
     add({1, 0, 14}, p.red.get(), false);

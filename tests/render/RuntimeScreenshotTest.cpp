@@ -124,6 +124,32 @@ TEST_F(RenderGlRuntime, ScreenshotOfFrameNShowsTheFollowedTargetAndItsLabel) {
     EXPECT_GT(yellow, 60);
 }
 
+// A level chosen before the scene starts shapes the very first frame drawn.
+TEST_F(RenderGlRuntime, HighChosenBeforeTheStartIsTheFirstFramesQuality) {
+    SetCurrentQuality(QualityLevel::High);
+    BuildScene(false);
+    runtime->Tick(0.0f);  // the first frame
+    SetCurrentQuality(QualityLevel::Medium);
+    ASSERT_EQ(system->framesRendered(), 1);
+    EXPECT_EQ(system->renderer().Quality(), QualityLevel::High);
+    EXPECT_GE(system->renderer().MsaaSamples(), 2);
+    EXPECT_FALSE(system->renderer().PostAntiAliasing());
+    EXPECT_EQ(system->renderer().SceneWidth(), 640);
+}
+
+TEST_F(RenderGlRuntime, LowChosenBeforeTheStartIsTheFirstFramesQuality) {
+    SetCurrentQuality(QualityLevel::Low);
+    BuildScene(false);
+    runtime->Tick(0.0f);
+    SetCurrentQuality(QualityLevel::Medium);
+    ASSERT_EQ(system->framesRendered(), 1);
+    EXPECT_EQ(system->renderer().Quality(), QualityLevel::Low);
+    EXPECT_LT(system->renderer().MsaaSamples(), 2);
+    EXPECT_FALSE(system->renderer().PostAntiAliasing());
+    EXPECT_EQ(system->renderer().SceneWidth(), 480);  // three quarters of 640
+    EXPECT_EQ(system->renderer().SceneHeight(), 270);
+}
+
 TEST_F(RenderGlRuntime, NightVariantIsMuchDarkerThanDay) {
     BuildScene(false);
     runtime->Tick(0.0f);

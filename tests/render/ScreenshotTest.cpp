@@ -396,6 +396,49 @@ TEST_F(RenderGl, QualityLevelsSetAntiAliasing) {
     EXPECT_GT(high, 300);
 }
 
+TEST_F(RenderGl, SceneIsDrawnAtTheRenderScaleOnlyWithoutAntiAliasing) {
+    SceneView v;
+    v.camera.position = {0, 0, -5};
+    v.hasSun = false;
+    const QualitySettings shipped = GetQualitySettings(QualityLevel::Low);
+    struct Case {
+        QualityLevel level;
+        float scale;
+        int width, height;
+        int sceneWidth, sceneHeight;
+    };
+    const Case cases[] = {
+        {QualityLevel::Low, 0.75f, 1280, 720, 960, 540},
+        {QualityLevel::Low, 0.75f, 1001, 603, 751, 452},  // rounded, not truncated
+        {QualityLevel::Low, 0.5f, 640, 360, 320, 180},
+        {QualityLevel::Low, 0.2f, 640, 360, 320, 180},  // clamped to half
+        {QualityLevel::Low, 1.0f, 640, 360, 640, 360},
+        {QualityLevel::Medium, 0.75f, 1280, 720, 1280, 720},  // FXAA reads the full picture
+        {QualityLevel::High, 0.75f, 1280, 720, 1280, 720},    // MSAA draws at full size
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(QualityName(c.level)) + " " + std::to_string(c.scale) + " " +
+                     std::to_string(c.width));
+        const QualitySettings before = GetQualitySettings(c.level);
+        QualitySettings q = before;
+        q.renderScale = c.scale;
+        SetQualitySettings(c.level, q);
+        renderer_->SetQuality(c.level);
+        renderer_->BeginFrame(c.width, c.height);
+        renderer_->DrawScene(v);
+        renderer_->EndFrame();
+        SetQualitySettings(c.level, before);
+        EXPECT_EQ(renderer_->SceneWidth(), c.sceneWidth);
+        EXPECT_EQ(renderer_->SceneHeight(), c.sceneHeight);
+        Image img;
+        ASSERT_TRUE(renderer_->ReadPixels(img));
+        EXPECT_EQ(img.width, c.width);  // the output keeps its size
+        EXPECT_EQ(img.height, c.height);
+    }
+    // The shipped Low draws at three quarters.
+    EXPECT_FLOAT_EQ(shipped.renderScale, 0.75f);
+}
+
 TEST_F(RenderGl, RenderScaleDrawsTheSceneSmallerInPlaceAndKeepsTheUiSharp) {
     // A white square in the middle of a black screen, in the left half of the screen only,
     // and a UI panel with hard edges drawn over it.

@@ -4,9 +4,11 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <functional>
 
+#include "engine/core/BackgroundFileWriter.h"
 #include "engine/core/Files.h"
 #include "savedata/SaveFixture.h"
 
@@ -345,6 +347,80 @@ TEST_F(SaveDataTest, FailedSaveKeepsThePreviousFile) {
     EXPECT_EQ(SaveTest::ReadBytes(SavePath()), before);
     saveData->Load();
     EXPECT_EQ(game->moneyData->Money(), 10);
+}
+
+// Saves are written off the frame thread and only when the progress changed: a save of what the
+// file already holds writes nothing, while a change, a removed file or a write that failed
+// before is written.
+TEST_F(SaveDataTest, OnlyChangedProgressIsWrittenAndEveryChangeLands) {
+    MakeGameData();
+    AddSaveData();
+    std::atomic<int> writes{0};
+    std::atomic<int> failWith{0};
+    const std::string path = SavePath();
+    Engine::SetFileFaultHook([&](Engine::FileStep step, const std::string& p) {
+        if (step != Engine::FileStep::CreateTemporary || p != path)
+            return 0;
+        ++writes;
+        return failWith.load();
+    });
+    const auto savedMoney = [&] {
+        Engine::FlushAllFileWrites();
+        saveData->Load();
+        return game->moneyData->Money();
+    };
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        int writesAfter;
+    };
+    const Step steps[] = {
+        {"first save",
+         [&] {
+             game->moneyData->SetMoney(10);
+             saveData->Save();
+         },
+         1},
+        {"same progress", [&] { saveData->Save(); }, 1},
+        {"quit with the same progress", [&] { runtime->Quit(); }, 1},
+        {"after a load of the file",
+         [&] {
+             saveData->Load();
+             saveData->Save();
+         },
+         1},
+        {"changed progress",
+         [&] {
+             game->moneyData->SetMoney(11);
+             saveData->Save();
+         },
+         2},
+        {"the file removed meanwhile",
+         [&] {
+             Engine::FlushAllFileWrites();
+             std::filesystem::remove(path);
+             saveData->Save();
+         },
+         3},
+        {"a write that fails",
+         [&] {
+             failWith = EIO;
+             game->moneyData->SetMoney(12);
+             saveData->Save();
+             Engine::FlushAllFileWrites();
+             failWith = 0;
+         },
+         4},
+        {"the same progress after the failure", [&] { saveData->Save(); }, 5},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.act();
+        Engine::FlushAllFileWrites();
+        EXPECT_EQ(writes.load(), step.writesAfter);
+        EXPECT_TRUE(std::filesystem::exists(path));
+    }
+    EXPECT_EQ(savedMoney(), 12);
 }
 
 // A save that exists but cannot be read is not a damaged one: the game plays on first-start

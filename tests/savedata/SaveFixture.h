@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/BackgroundFileWriter.h"
 #include "game/Data/CustomizationSaveData.h"
 #include "game/Data/GameData.h"
 #include "game/Data/Levels/LevelSaveData.h"
@@ -36,6 +37,7 @@ struct CatalogueSizes {
 };
 
 inline std::vector<std::uint8_t> ReadBytes(const std::string& path) {
+    Engine::FlushFileWrites(path);  // saves are written in the background
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};
 }

@@ -9,6 +9,7 @@
 
 #include "content/Content.h"
 #include "content/Menu/CustomizationShop.h"
+#include "engine/core/BackgroundFileWriter.h"
 #include "engine/render/Camera.h"
 #include "game/Ad/AdScript.h"
 #include "game/Ad/ConsentRegion.h"
@@ -70,6 +71,7 @@ protected:
     }
 
     Data::SaveFileFormat::Decoded SavedFile() const {
+        Engine::FlushAllFileWrites();  // saves land in the background
         std::ifstream in(Data::SaveData::FullPath(), std::ios::binary);
         const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
         return Data::SaveFileFormat::Decode(bytes);

@@ -10,6 +10,7 @@
 #include "content/Data/CustomizationCatalogue.h"
 #include "content/Data/UpgradeCatalogue.h"
 #include "content/Localization/LocalizationServiceObject.h"
+#include "engine/core/BackgroundFileWriter.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "game/Data/CustomizationSaveData.h"
@@ -60,6 +61,7 @@ protected:
 
     // The records of the save file on disk.
     Data::SaveFileFormat::Decoded SavedFile() const {
+        Engine::FlushAllFileWrites();  // saves land in the background
         std::ifstream in(Data::SaveData::FullPath(), std::ios::binary);
         const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
         return Data::SaveFileFormat::Decode(bytes);
