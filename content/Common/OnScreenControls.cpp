@@ -15,8 +15,9 @@ using Engine::Color;
 using Engine::Vector2;
 namespace Actions = Quorvale::Game::PlayerActions;
 
-const Color kRing{1, 1, 1, 0.18f};
-const Color kKnob{1, 1, 1, 0.55f};
+// Greys that read on the white sidewalk as well as on the asphalt and the grass.
+const Color kRing{0.55f, 0.58f, 0.65f, 0.5f};
+const Color kKnob{0.68f, 0.71f, 0.78f, 0.75f};
 const Color kAttack{0.95f, 0.33f, 0.25f, 0.85f};
 const Color kJump{0.25f, 0.72f, 0.95f, 0.85f};
 const Color kFly{1.0f, 0.66f, 0.12f, 0.85f};
