@@ -42,8 +42,12 @@ TEST(OpenALDeviceTest, VoicesPlayFinishAndReturnToThePool) {
     EXPECT_GE(dev->PlaybackTime(b), 1.0f);
     // Both hardware voices are taken.
     EXPECT_EQ(dev->Play(blip, VoiceParams{}, 0), kNoVoice);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    dev->Update(0.3f);
+    // The mixer runs on OpenAL's own thread: on a busy machine it may take a while to reach
+    // the blip's end, so wait for it (bounded) instead of for a fixed time.
+    for (int i = 0; i < 100 && dev->IsPlaying(a); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        dev->Update(0.05f);
+    }
     EXPECT_FALSE(dev->IsPlaying(a));
     EXPECT_TRUE(dev->IsPlaying(b));
     EXPECT_EQ(dev->activeVoices(), 1);
