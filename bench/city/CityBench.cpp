@@ -139,15 +139,20 @@ BENCHMARK(BM_DistrictLoad)
     ->UseManualTime()
     ->Iterations(5);
 
-// The district drawn with GL at street level behind the pig, one full Tick per iteration;
-// with `passes`, the device is waited for after every pass and each pass's share reported.
-void RenderDistrict(benchmark::State& state, bool passes) {
+// A window of the benchmark's size, hidden and without vsync; null without a display.
+std::unique_ptr<Window> HiddenWindow() {
     WindowSettings ws;
     ws.width = kW;
     ws.height = kH;
     ws.visible = false;
     ws.vsync = false;
-    auto window = Window::Create(ws);
+    return Window::Create(ws);
+}
+
+// The district drawn with GL at street level behind the pig, one full Tick per iteration;
+// with `passes`, the device is waited for after every pass and each pass's share reported.
+void RenderDistrict(benchmark::State& state, bool passes) {
+    auto window = HiddenWindow();
     std::unique_ptr<Renderer> gl;
     if (window)
         gl = CreateGlRenderer(*window);
@@ -245,12 +250,7 @@ BENCHMARK(BM_DistrictRenderPasses)
 
 // The floor under the rendered district: the same kind of window, cleared and swapped.
 void BM_ClearAndSwap(benchmark::State& state) {
-    WindowSettings ws;
-    ws.width = kW;
-    ws.height = kH;
-    ws.visible = false;
-    ws.vsync = false;
-    auto window = Window::Create(ws);
+    auto window = HiddenWindow();
     if (!window) {
         state.SkipWithError("no GL: run under xvfb-run");
         return;

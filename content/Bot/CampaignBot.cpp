@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <iterator>
 #include <limits>
+#include <vector>
 
 #include "content/Bot/UiClick.h"
 #include "content/Levels/LevelCatalogue.h"
@@ -19,10 +19,8 @@
 #include "game/Game/LevelRun/GameState.h"
 #include "game/Game/LevelRun/GameStateFinish.h"
 #include "game/Game/LevelRun/PauseState.h"
-#include "game/Menu/Customization/CustomizationArmorController.h"
+#include "game/Menu/Customization/CustomizationDressController.h"
 #include "game/Menu/Customization/CustomizationSkinController.h"
-#include "game/Menu/Customization/CustomizationWeaponController.h"
-#include "game/Menu/Customization/CustomiztionHelmetController.h"
 #include "game/Menu/Upgrades/UpgradeController.h"
 #include "game/Menu/Upgrades/UpgradeElement.h"
 
@@ -204,18 +202,13 @@ bool CampaignBot::Dress() {
         dressDone_ = true;
         return false;
     }
-    auto dressRow = [](CustomizationDressController* page) {
-        return page ? DressRow{page->buyDressButton.get(), page->rightButtonChangeDress.get(),
-                               page->dressNameText.get()}
-                    : DressRow{};
-    };
-    const DressRow rows[] = {
-        {skins->buySkinButton.get(), skins->rightButtonChangeSkin.get(), skins->nameText.get()},
-        dressRow(window->GetComponent<CustomizationArmorController>()),
-        dressRow(window->GetComponent<CustomizationWeaponController>()),
-        dressRow(window->GetComponent<CustomiztionHelmetController>())};
-    constexpr int kRows = static_cast<int>(std::size(rows));
-    while (dressRow_ < kRows) {
+    // The skin page first, then the dress pages (armor, weapons, helmets) in their order.
+    std::vector<DressRow> rows = {
+        {skins->buySkinButton.get(), skins->rightButtonChangeSkin.get(), skins->nameText.get()}};
+    for (auto* page : window->GetComponents<CustomizationDressController>())
+        rows.push_back({page->buyDressButton.get(), page->rightButtonChangeDress.get(),
+                        page->dressNameText.get()});
+    while (dressRow_ < static_cast<int>(rows.size())) {
         const DressRow& row = rows[static_cast<std::size_t>(dressRow_)];
         const std::string shown = row.name ? row.name->text() : std::string();
         if (dressSteps_ == 0)
@@ -237,13 +230,8 @@ bool CampaignBot::Dress() {
         dressSteps_ = 0;
     }
     // Closing the screen writes the save file.
-    for (const char* name : {"Close", "BackButton"})
-        if (Tap(name, window)) {
-            dressDone_ = true;
-            return true;
-        }
     dressDone_ = true;
-    return false;
+    return Tap("Close", window) || Tap("BackButton", window);
 }
 
 void CampaignBot::InMenu() {
