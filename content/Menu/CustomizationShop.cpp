@@ -114,6 +114,19 @@ CustomizationShop::Row CategoryRow(const std::string& name, Engine::Transform* p
     row.right = Arrow("Next", r, {356, 86}, ">");
     S::KeyText("Owned", r, LocKey("wearing"), {0, 0}, {470, 86}, {120, 50}, 22, S::kGreen);
     row.buy = S::Button("Buy", r, LocKey("buy"), {0, 0}, {470, 86}, {120, 54}, S::kGreen, 26);
+    // The buy button stands over the "wearing" label, so it stays opaque when the money falls
+    // short: its green moves from the image into the state colours, and the faded green it
+    // has then is a solid one.
+    if (auto* image = row.buy->GetComponent<UI::Image>()) {
+        image->color = Color::White();
+        row.buy->colors.normal = S::kGreen;
+        auto shade = [](float f) {
+            return Color(S::kGreen.r * f, S::kGreen.g * f, S::kGreen.b * f, 1);
+        };
+        row.buy->colors.highlighted = shade(0.96f);
+        row.buy->colors.pressed = shade(0.78f);
+        row.buy->colors.disabled = Color(0.62f, 0.76f, 0.60f, 1);
+    }
     return row;
 }
 
