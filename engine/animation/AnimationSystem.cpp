@@ -3,6 +3,7 @@
 #include "engine/animation/Animator.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
+#include "engine/core/ViewRegistry.h"
 
 namespace Engine {
 
@@ -38,13 +39,17 @@ void AnimationSystem::Unregister(Animator* a) {
 void AnimationSystem::LateFrame() {
     const float scaled = Time::deltaTime();
     const float real = Time::unscaledDeltaTime();
+    // What was drawn last frame decides which poses are worth writing (none: all of them).
+    const ViewRegistry* views =
+        Runtime::HasCurrent() ? Runtime::Current().GetSystem<ViewRegistry>() : nullptr;
     // Animators enabled during this pass wait for the next frame.
     const std::size_t n = animators_.size();
     for (std::size_t i = 0; i < n; ++i) {
         Animator* a = animators_[i];
         if (!a)
             continue;
-        a->Evaluate(a->updateMode() == AnimatorUpdateMode::UnscaledTime ? real : scaled);
+        a->Evaluate(a->updateMode() == AnimatorUpdateMode::UnscaledTime ? real : scaled,
+                    a->WantsPose(views));
     }
     if (!dirty_)
         return;

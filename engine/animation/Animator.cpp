@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
+#include "engine/core/ViewRegistry.h"
 
 namespace Engine {
 namespace {
@@ -174,6 +175,7 @@ void Animator::ResetState() {
     next_ = {};
     transitionElapsed_ = transitionDuration_ = 0;
     entered_ = false;
+    sincePose_ = kNeverPosed;
     deltaPosition_ = Vector3(0);
     deltaRotation_ = Quaternion(1, 0, 0, 0);
 }
@@ -445,7 +447,7 @@ void Animator::Rebind() {
     }
 }
 
-void Animator::ApplyPose(float weight) {
+void Animator::ApplyPose(float weight, bool parts) {
     const auto& states = controller_->states();
     auto clipTime = [&](const Playing& p) {
         const auto& clip = states[static_cast<std::size_t>(p.state)].clip;
@@ -456,7 +458,7 @@ void Animator::ApplyPose(float weight) {
     for (std::size_t ci = 0; ci < channels_.size(); ++ci) {
         Channel& c = channels_[ci];
         Transform* t = c.target.get();
-        if (!t)
+        if (!t || (!parts && !c.root))
             continue;
         if (c.root && applyRootMotion_ && c.property != AnimatedProperty::LocalScale)
             continue;
@@ -560,7 +562,23 @@ void Animator::ApplyRootMotion(float weight) {
         transform()->SetRotation(glm::normalize(transform()->rotation() * deltaRotation_));
 }
 
-void Animator::Evaluate(float dt) {
+bool Animator::WantsPose(const ViewRegistry* views) {
+    bool write = true;
+    if (culling.mode == AnimatorCullingMode::CullUpdateTransforms && views && views->HasViews() &&
+        gameObject()) {
+        const float radius = std::isfinite(culling.radius) ? std::max(0.0f, culling.radius) : 0;
+        const float d = views->SightDistance(transform()->TransformPoint(culling.center), radius,
+                                             gameObject()->layer());
+        if (d == ViewRegistry::kUnseen)
+            write = false;
+        else if (culling.farDistance > 0 && d > culling.farDistance)
+            write = sincePose_ + 1 >= std::max(1, culling.farInterval);
+    }
+    sincePose_ = write ? 0 : std::min(sincePose_ + 1, kNeverPosed);
+    return write;
+}
+
+void Animator::Evaluate(float dt, bool writeParts) {
     if (!controller_ || controller_->states().empty() || !gameObject())
         return;
     if (!std::isfinite(dt) || dt < 0)
@@ -605,7 +623,7 @@ void Animator::Evaluate(float dt) {
         for (auto& b : behaviours_[static_cast<std::size_t>(next_.state)])
             b->OnStateUpdate(*this, info);
     }
-    ApplyPose(weight);
+    ApplyPose(weight, writeParts);
 }
 
 }  // namespace Engine

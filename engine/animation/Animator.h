@@ -20,9 +20,25 @@
 namespace Engine {
 
 class AnimationSystem;
+class ViewRegistry;
 class Transform;
 
 enum class AnimatorUpdateMode { Normal, UnscaledTime };
+
+// What an animator skips when nobody would see its pose.
+enum class AnimatorCullingMode {
+    AlwaysAnimate,         // every evaluation writes the pose
+    CullUpdateTransforms,  // the parts are left alone while no view draws the bounds
+};
+
+struct AnimatorCulling {
+    AnimatorCullingMode mode = AnimatorCullingMode::AlwaysAnimate;
+    Vector3 center{0};  // of the bounds, in the animator's local space
+    float radius = 1;   // world units; include what the shadow reaches past the body
+    float farDistance =
+        0;  // beyond it (from the nearest eye) the pose is written less often; 0: never
+    int farInterval = 4;  // write the pose every this many evaluations when far
+};
 
 struct AnimatorStateInfo {
     int shortNameHash = 0;
@@ -72,6 +88,11 @@ public:
     void SetSpeed(float s) { speed_ = std::isfinite(s) ? s : 1.0f; }
     // Keep the state and parameter values when disabled and enabled again (off: reset).
     bool keepStateOnDisable = false;
+    // Off-screen and distant saving. A culled evaluation still advances the clock, the state
+    // machine, the behaviours and root motion, and still writes tracks of the root itself
+    // (they move the object); only the parts keep their last pose, and they take the pose of
+    // the current time on the next evaluation that writes it, so they resume in step.
+    AnimatorCulling culling;
 
     AnimatorStateInfo GetCurrentAnimatorStateInfo() const;
     AnimatorStateInfo GetNextAnimatorStateInfo() const;  // empty when not in a transition
@@ -85,8 +106,14 @@ public:
 
     // Resolves the parts the clips animate and takes their current pose as the rest pose.
     void Rebind();
-    // Advances by dt seconds (before the speed multiplier) and writes the pose.
-    void Evaluate(float dt);
+    // Advances by dt seconds (before the speed multiplier) and writes the pose (with
+    // writeParts off, only the root's own tracks).
+    void Evaluate(float dt, bool writeParts = true);
+    // Whether this evaluation should write the parts, given the views drawn last frame
+    // (null or none published: yes). Counts the evaluations since the last written pose.
+    bool WantsPose(const ViewRegistry* views);
+    // Evaluations since the parts were last written (0: the latest one wrote them).
+    int evaluationsSincePose() const { return sincePose_; }
 
     // Root motion of the latest evaluation, in world space.
     const Vector3& deltaPosition() const { return deltaPosition_; }
@@ -153,7 +180,7 @@ private:
     void FinishTransition();
     void EnterState(const Playing& p);
     void ExitState(const Playing& p);
-    void ApplyPose(float weight);
+    void ApplyPose(float weight, bool parts);
     void ApplyRootMotion(float weight);
 
     std::shared_ptr<const AnimatorController> controller_;
@@ -175,6 +202,8 @@ private:
     Quaternion deltaRotation_{1, 0, 0, 0};
     AnimationSystem* system_ = nullptr;
     int systemSlot_ = -1;
+    static constexpr int kNeverPosed = 1 << 20;
+    int sincePose_ = kNeverPosed;
 };
 
 }  // namespace Engine

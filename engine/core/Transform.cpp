@@ -180,6 +180,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     const Vector3 wp = position();
     const Quaternion wr = rotation();
     const Vector3 ws = lossyScale();
+    ++parentChangeCount_;
     if (parent_)
         std::erase(parent_->children_, this);
     parent_ = newParent;

@@ -63,6 +63,9 @@ public:
     // Bumped by every transform change, layer change or scene move anywhere: a system that
     // saw the same count last time has nothing to re-read (a sleeping world skips its walk).
     static unsigned long ChangeCount() { return changeCount_; }
+    // Bumped by every change of parent anywhere: what hangs under what is as it was while
+    // this count stays the same.
+    static unsigned long ParentChangeCount() { return parentChangeCount_; }
 
 protected:
     void DestroyNow() override;
@@ -72,6 +75,7 @@ private:
     void MarkDirty();
     static void NoteChange() { ++changeCount_; }
     static inline unsigned long changeCount_ = 0;
+    static inline unsigned long parentChangeCount_ = 0;
 
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;

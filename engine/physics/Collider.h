@@ -82,6 +82,10 @@ private:
     Vector3 builtScale_{1};
     unsigned long seenVersion_ = ~0ul;
     int seenLayer_ = -1;
+    // When the body lookup last confirmed attached_: the hierarchy's and the world's body
+    // counts then (see PhysicsWorld::StillAttached).
+    unsigned long boundParents_ = ~0ul;
+    unsigned long boundBodies_ = ~0ul;
     // Pose relative to the attached body (for compound children).
     Vector3 localPos_{0};
     Quaternion localRot_{1, 0, 0, 0};

@@ -171,6 +171,7 @@ void PhysicsWorld::Register(Rigidbody* rb) {
     if (rb->world_ == this)
         return;
     rb->world_ = this;
+    ++bodiesChanges_;
     rb->slot_ = static_cast<int>(bodies_.size());
     bodies_.push_back(rb);
     MarkDirty(rb);
@@ -183,6 +184,7 @@ void PhysicsWorld::Register(Rigidbody* rb) {
 void PhysicsWorld::Unregister(Rigidbody* rb) {
     if (rb->world_ != this)
         return;
+    ++bodiesChanges_;
     std::vector<Collider*> members = rb->solids_;
     members.insert(members.end(), rb->followers_.begin(), rb->followers_.end());
     DestroyBody(rb);
@@ -222,6 +224,19 @@ void PhysicsWorld::MarkDirty(Rigidbody* rb) {
         return;
     rb->dirty_ = true;
     dirtyBodies_.push_back(rb);
+}
+
+bool PhysicsWorld::StillAttached(Collider* c) const {
+    // Only a change of parent somewhere or a body joining or leaving this world can change
+    // which body a collider belongs to: between those the answer stays what it was.
+    const unsigned long parents = Transform::ParentChangeCount();
+    if (c->boundParents_ == parents && c->boundBodies_ == bodiesChanges_)
+        return true;
+    if (FindBodyFor(c) != c->attached_)
+        return false;
+    c->boundParents_ = parents;
+    c->boundBodies_ = bodiesChanges_;
+    return true;
 }
 
 Rigidbody* PhysicsWorld::FindBodyFor(const Collider* c) const {
@@ -289,6 +304,7 @@ void PhysicsWorld::RemovePlacement(Collider* c) {
 
 void PhysicsWorld::PlaceCollider(Collider* c) {
     RemovePlacement(c);
+    c->boundParents_ = c->boundBodies_ = ~0ul;
     Transform* tr = c->transform();
     const Vector3 scale = tr->lossyScale();
     c->builtScale_ = scale;
@@ -579,7 +595,7 @@ void PhysicsWorld::PreStep(float dt) {
             }
             if (ct == tr)
                 continue;
-            if (FindBodyFor(c) != rb) {
+            if (c->attached_ != rb || !StillAttached(c)) {
                 MarkDirty(c);
                 continue;
             }
@@ -648,8 +664,7 @@ void PhysicsWorld::PreStep(float dt) {
             // Followers move with their body every step.
             if (version != c->seenVersion_) {
                 c->seenVersion_ = version;
-                if (!NearlyEqual(tr->lossyScale(), c->builtScale_, 1e-5f) ||
-                    FindBodyFor(c) != c->attached_) {
+                if (!NearlyEqual(tr->lossyScale(), c->builtScale_, 1e-5f) || !StillAttached(c)) {
                     MarkDirty(c);
                     continue;
                 }

@@ -117,6 +117,8 @@ private:
     void RemoveObject(btCollisionObject* obj, bool isBody);
     void WakeTouching(const btCollisionObject* obj);
     Rigidbody* FindBodyFor(const Collider* c) const;
+    // FindBodyFor(c) is still c's attached body (the walk only when it may have changed).
+    bool StillAttached(Collider* c) const;
     void PreStep(float dt);
     void PostStep();
     void UpdateTriggers();
@@ -138,6 +140,7 @@ private:
     // Transform::ChangeCount() when the bodies and colliders were last walked; while it
     // stands (and no body has a move queued) a step has nothing to re-read.
     unsigned long seenChanges_ = ~0ul;
+    unsigned long bodiesChanges_ = 0;  // bodies that joined or left: see StillAttached
     bool movesQueued_ = false;
     // Objects were added, removed or placed by hand since the last trigger scan: contacts of
     // resting objects may have changed, so the next scan reads every pair.

@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
+#include "engine/core/ViewRegistry.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ComponentRegistry.h"
 #include "engine/render/Light.h"
@@ -107,6 +108,24 @@ void RenderSystem::CollectScene(SceneView& view) {
     }
 }
 
+PublishedView RenderSystem::PublishView(const CameraView& cam, float aspect,
+                                        const QualitySettings& quality) {
+    // The same volume and distances the culling uses (FrameBatches), for the next frame's
+    // systems that skip what is not drawn.
+    CameraView scaled = cam;
+    scaled.farClip = std::max(cam.nearClip + 0.01f, cam.farClip * quality.drawDistanceScale);
+    const Frustum f = Frustum::FromMatrix(scaled.ProjectionMatrix(aspect) * cam.ViewMatrix());
+    PublishedView v;
+    v.planes = f.planes;
+    v.position = cam.position;
+    v.farDistance = scaled.farClip;
+    for (int layer = 0; layer < 32; ++layer)
+        v.layerDistances[static_cast<std::size_t>(layer)] =
+            cam.CullDistance(layer) * quality.drawDistanceScale;
+    v.cullingMask = cam.cullingMask;
+    return v;
+}
+
 void RenderSystem::LateFrame() {
     int w = width_, h = height_;
     if (window_ && window_->Visible()) {
@@ -130,10 +149,14 @@ void RenderSystem::LateFrame() {
         warnedNoCamera_ = true;
         Log::Warning("Render: no camera in the loaded scenes; only the UI is drawn");
     }
+    ViewRegistry& seen = ViewRegistry::Get();
+    seen.BeginFrame();
     if (!cameras.empty()) {
         CollectScene(view_);
+        const QualitySettings& quality = GetQualitySettings(CurrentQuality());
         for (const Camera* cam : cameras) {
             view_.camera = cam->View();
+            seen.Add(PublishView(view_.camera, renderer_->ViewportAspect(cam->rect), quality));
             view_.viewport = cam->rect;
             view_.clear = cam->clearFlags;
             view_.background = cam->backgroundColor;

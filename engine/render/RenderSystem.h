@@ -8,6 +8,8 @@
 #include <string>
 
 #include "engine/core/SceneSystem.h"
+#include "engine/core/ViewRegistry.h"
+#include "engine/render/Quality.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
 
@@ -42,6 +44,9 @@ public:
 
     // Fills a view with the scene content (not the camera); shared with tools and tests.
     static void CollectScene(SceneView& view);
+    // The volume a camera draws, as the view registry keeps it.
+    static PublishedView PublishView(const CameraView& camera, float aspect,
+                                     const QualitySettings& quality);
 
 private:
     std::unique_ptr<Window> window_;
