@@ -18,8 +18,14 @@ void Transform::MarkDirty() {
 
 const Matrix4& Transform::localToWorldMatrix() const {
     if (worldDirty_) {
-        Matrix4 local = glm::translate(Matrix4(1.0f), localPosition_) *
-                        glm::mat4_cast(localRotation_) * glm::scale(Matrix4(1.0f), localScale_);
+        // Translation * rotation * scale written out: the rotation's columns scaled, the
+        // position last (two 4x4 products saved, the same values).
+        const glm::mat3 r = glm::mat3_cast(localRotation_);
+        Matrix4 local(1.0f);
+        local[0] = Vector4(r[0] * localScale_.x, 0);
+        local[1] = Vector4(r[1] * localScale_.y, 0);
+        local[2] = Vector4(r[2] * localScale_.z, 0);
+        local[3] = Vector4(localPosition_, 1);
         world_ = parent_ ? parent_->localToWorldMatrix() * local : local;
         worldDirty_ = false;
     }

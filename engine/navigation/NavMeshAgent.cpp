@@ -263,6 +263,17 @@ float NavMeshAgent::remainingDistance() const {
     return d;
 }
 
+bool NavMeshAgent::RemainingDistanceAtLeast(float distance) const {
+    if (onMesh_ && crowdIndex_ >= 0 && world_ && world_->crowd_ && hasDestination_) {
+        const dtCrowdAgent* ag = world_->crowd_->getAgent(crowdIndex_);
+        // A margin over float rounding: near the bound the corners decide.
+        if (ag->targetState == DT_CROWDAGENT_TARGET_VALID &&
+            dtVdist(ag->npos, ag->corridor.getTarget()) > distance * 1.001f + 0.001f)
+            return true;
+    }
+    return remainingDistance() >= distance;
+}
+
 void NavMeshAgent::AfterStep(float dt) {
     if (crowdIndex_ < 0 || !world_ || !world_->crowd_)
         return;

@@ -76,6 +76,9 @@ public:
     // Distance left along the current path; 0 with no path; infinity while the path is
     // still being computed or none could be found.
     float remainingDistance() const;
+    // remainingDistance() >= distance, without the corner search when the straight line to
+    // the end of the path already reaches that far (a path is never shorter).
+    bool RemainingDistanceAtLeast(float distance) const;
     bool isOnNavMesh() const;
 
 private:

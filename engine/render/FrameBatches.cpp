@@ -147,7 +147,11 @@ void BuildFrameBatches(const SceneView& view, const QualitySettings& quality, fl
     // shadowed region; anything else cannot darken what the camera sees.
     const Frustum shadowBox =
         shadows ? Frustum::FromMatrix(out.shadow.lightViewProjection) : Frustum{};
-    std::vector<Candidate> opaque, transparent, casters;
+    // Working lists kept from frame to frame: they grow once instead of every frame.
+    thread_local std::vector<Candidate> opaque, transparent, casters;
+    opaque.clear();
+    transparent.clear();
+    casters.clear();
     opaque.reserve(view.items.size());
     for (const DrawItem& item : view.items) {
         if (!item.mesh || item.mesh->TriangleCount() == 0)
@@ -190,7 +194,8 @@ void BuildFrameBatches(const SceneView& view, const QualitySettings& quality, fl
     // Nearest batches first: what they cover fails the depth test before it is shaded, and
     // on a software rasteriser shading is most of the frame.
     {
-        std::vector<std::pair<float, DrawBatch>> order;
+        thread_local std::vector<std::pair<float, DrawBatch>> order;
+        order.clear();
         order.reserve(out.opaque.size());
         std::size_t next = 0;
         for (const DrawBatch& b : out.opaque) {
@@ -209,7 +214,8 @@ void BuildFrameBatches(const SceneView& view, const QualitySettings& quality, fl
     out.shadowItems = static_cast<int>(casters.size());
 
     // Point lights: the ones touching the view, nearest first.
-    std::vector<std::pair<float, const PointLight*>> lights;
+    thread_local std::vector<std::pair<float, const PointLight*>> lights;
+    lights.clear();
     for (const PointLight& l : view.pointLights) {
         if (!(l.range > 0) || !(l.intensity > 0))
             continue;

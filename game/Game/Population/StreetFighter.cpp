@@ -143,7 +143,7 @@ bool StreetFighter::EnterMove(MovingObject& self, bool forward) {
     a->SetSpeed(self.speed);
     if (Engine::Animator* anim = animator.get())
         anim->SetFloat(animSpeed, Engine::Magnitude(a->velocity()));
-    if (!ready || a->remainingDistance() >= kPatrolSwitchDistance)
+    if (!ready || a->RemainingDistanceAtLeast(kPatrolSwitchDistance))
         return false;
     const Utils::Point* at = self.target.get();
     if (!at)
