@@ -9,6 +9,7 @@
 #include "engine/animation/AnimationSystem.h"
 #include "engine/animation/Animator.h"
 #include "engine/core/Engine.h"
+#include "engine/core/ViewRegistry.h"
 
 using namespace Engine;
 
@@ -315,6 +316,149 @@ TEST(Animator, RootMotionMovesTheObjectAlongItsFacing) {
     moved.animator->Evaluate(0.25f);
     EXPECT_NEAR(taken.x, 0.5f, 1e-3f);
     EXPECT_EQ(moved.root->transform()->position(), before);
+}
+
+namespace {
+
+// A view that draws the box |x|, |y|, |z| <= half around `eye`, as the renderer publishes.
+PublishedView BoxView(Vector3 eye, float half) {
+    PublishedView v;
+    v.position = eye;
+    v.planes = {Vector4(1, 0, 0, half - eye.x), Vector4(-1, 0, 0, half + eye.x),
+                Vector4(0, 1, 0, half - eye.y), Vector4(0, -1, 0, half + eye.y),
+                Vector4(0, 0, 1, half - eye.z), Vector4(0, 0, -1, half + eye.z)};
+    v.farDistance = 1000;
+    v.layerDistances.fill(1000);
+    return v;
+}
+
+void ShowOnly(const std::vector<PublishedView>& views) {
+    ViewRegistry& r = ViewRegistry::Get();
+    r.BeginFrame();
+    for (const auto& v : views)
+        r.Add(v);
+}
+
+std::shared_ptr<AnimatorController> HeadAndRootSlide() {
+    auto clip = std::make_shared<AnimationClip>("walk", 10.0f, true);
+    clip->AddPositionKey("Body/Head", 0, {0, 0, 0}).AddPositionKey("Body/Head", 10, {10, 0, 0});
+    clip->AddScaleKey("", 0, {1, 1, 1}).AddScaleKey("", 10, {11, 1, 1});
+    auto c = std::make_shared<AnimatorController>();
+    c->AddParameter("Go", AnimatorParameterType::Trigger);
+    const int walk = c->AddState("Walk", clip);
+    const int stand = c->AddState("Stand", nullptr);
+    c->AddTransition(walk, stand).When("Go", ConditionMode::If).Duration(0);
+    return c;
+}
+
+}  // namespace
+
+TEST(AnimatorCulling, OffScreenPartsWaitAndCatchUpWhenSeenWhileClockAndRootGoOn) {
+    Runtime rt;
+    Rig culled = MakeRig(HeadAndRootSlide());
+    culled.animator->culling.mode = AnimatorCullingMode::CullUpdateTransforms;
+    culled.animator->culling.radius = 1;
+    Rig always = MakeRig(HeadAndRootSlide());
+    culled.root->transform()->SetPosition({50, 0, 0});
+    always.root->transform()->SetPosition({50, 0, 0});
+
+    ShowOnly({BoxView({0, 0, 0}, 10)});  // the rigs stand 40 m outside it
+    rt.Tick(0.0f);
+    for (int i = 0; i < 10; ++i)
+        rt.Tick(0.1f);
+    EXPECT_NEAR(always.head->localPosition().x, 1.0f, 1e-3f);
+    EXPECT_EQ(culled.head->localPosition().x, 0.0f);  // never posed while unseen
+    EXPECT_GE(culled.animator->evaluationsSincePose(), 11);
+    // The clock, the root's own track (it moves the object) and the state machine go on.
+    EXPECT_NEAR(culled.animator->GetCurrentAnimatorStateInfo().normalizedTime, 0.1f, 1e-4f);
+    EXPECT_NEAR(culled.root->transform()->localScale().x, 2.0f, 1e-3f);
+
+    // Seen again (a second view over the rigs): the pose of the current time at once.
+    ShowOnly({BoxView({0, 0, 0}, 10), BoxView({50, 0, 0}, 5)});
+    rt.Tick(0.1f);
+    EXPECT_NEAR(always.head->localPosition().x, 1.1f, 1e-3f);
+    EXPECT_EQ(culled.head->localPosition(), always.head->localPosition());
+    EXPECT_EQ(culled.animator->evaluationsSincePose(), 0);
+
+    // Transitions fire unseen too: both leave "Walk" on the same frame.
+    ShowOnly({BoxView({0, 0, 0}, 10)});
+    culled.animator->SetTrigger("Go");
+    always.animator->SetTrigger("Go");
+    rt.Tick(0.1f);
+    EXPECT_TRUE(culled.animator->GetCurrentAnimatorStateInfo().IsName("Stand"));
+    EXPECT_TRUE(always.animator->GetCurrentAnimatorStateInfo().IsName("Stand"));
+}
+
+TEST(AnimatorCulling, FarPosesAtTheReducedRateNearAndWithoutViewsEveryFrame) {
+    Runtime rt;
+    auto c = HeadAndRootSlide();
+    Rig far = MakeRig(c);
+    far.animator->culling.mode = AnimatorCullingMode::CullUpdateTransforms;
+    far.animator->culling.farDistance = 30;
+    far.animator->culling.farInterval = 3;
+    far.root->transform()->SetPosition({0, 0, 40});
+    Rig twin = MakeRig(c);
+    twin.root->transform()->SetPosition({0, 0, 40});
+
+    // Nothing published (no renderer): every evaluation writes the pose.
+    rt.Tick(0.0f);
+    for (int i = 0; i < 3; ++i) {
+        rt.Tick(0.1f);
+        EXPECT_EQ(far.head->localPosition(), twin.head->localPosition());
+    }
+
+    ShowOnly({BoxView({0, 0, 0}, 100)});  // seen, 40 m from the eye
+    std::vector<int> written;
+    for (int frame = 0; frame < 9; ++frame) {
+        const Vector3 before = far.head->localPosition();
+        rt.Tick(0.1f);
+        if (far.head->localPosition() != before) {
+            written.push_back(frame);
+            EXPECT_EQ(far.head->localPosition(), twin.head->localPosition());
+        }
+    }
+    EXPECT_EQ(written, (std::vector<int>{2, 5, 8}));
+    // The clock did not slow down.
+    EXPECT_EQ(far.animator->GetCurrentAnimatorStateInfo().normalizedTime,
+              twin.animator->GetCurrentAnimatorStateInfo().normalizedTime);
+
+    // Closer than the far distance: every frame again.
+    far.root->transform()->SetPosition({0, 0, 20});
+    for (int frame = 0; frame < 3; ++frame) {
+        rt.Tick(0.1f);
+        EXPECT_EQ(far.head->localPosition(), twin.head->localPosition());
+    }
+}
+
+TEST(AnimatorCulling, SightFollowsLayersDistancesAndMasks) {
+    Runtime rt;
+    ViewRegistry& r = ViewRegistry::Get();
+    EXPECT_EQ(r.SightDistance({500, 0, 0}, 1, 3), 0.0f);  // nothing published: seen
+    PublishedView v = BoxView({0, 0, 0}, 100);
+    v.layerDistances[3] = 20;
+    v.cullingMask = ~(1u << 5);
+    ShowOnly({v});
+    struct Case {
+        Vector3 at;
+        float radius;
+        int layer;
+        float sight;
+    };
+    const float unseen = ViewRegistry::kUnseen;
+    for (const Case& k : std::vector<Case>{
+             {{0, 0, 10}, 1, 0, 10},       // inside
+             {{0, 0, 101}, 2, 0, 101},     // outside the box but the sphere reaches in
+             {{0, 0, 103}, 2, 0, unseen},  // wholly outside
+             {{0, 0, 15}, 1, 3, 15},       // within its layer's distance
+             {{0, 0, 25}, 1, 3, unseen},   // past its layer's distance
+             {{0, 0, 10}, 1, 5, unseen},   // a layer the camera does not draw
+             {{0, 0, 10}, 1, -1, 10},      // no layer: the far distance only
+         })
+        EXPECT_EQ(r.SightDistance(k.at, k.radius, k.layer), k.sight)
+            << k.at.z << " layer " << k.layer;
+    // The nearest of two views counts.
+    ShowOnly({v, BoxView({0, 0, 12}, 100)});
+    EXPECT_NEAR(r.SightDistance({0, 0, 10}, 1, 0), 2.0f, 1e-5f);
 }
 
 TEST(Animator, FaultyControllerDataIsLoggedAndNeverCrashes) {

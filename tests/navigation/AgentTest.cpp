@@ -57,6 +57,33 @@ TEST_F(AgentTest, WalksAroundAWallAndRemainingDistanceFallsToZero) {
     EXPECT_LT(agent->transform()->forward().z, -0.5f);
 }
 
+TEST_F(AgentTest, RemainingDistanceAtLeastAgreesWithTheDistanceAllAlongAWalk) {
+    ASSERT_TRUE(world->Build(FloorWithWall()));
+    NavMeshAgent* agent = MakeAgent("walker", {-6, 0, 0});
+    Tick();
+    const std::vector<float> bounds = {0.05f, 1, 4, 8, 12, 14, 20, 24, 60};
+    auto agrees = [&](const char* when) {
+        const float d = agent->remainingDistance();
+        for (float b : bounds)
+            EXPECT_EQ(agent->RemainingDistanceAtLeast(b), d >= b)
+                << when << ": " << d << " against " << b;
+    };
+    agrees("no destination");
+    ASSERT_TRUE(agent->SetDestination({6, 0, 0}));
+    agrees("path pending");
+    // Around the wall the path is far longer than the straight line (12 m): both the
+    // shortcut and the corner search answer along the way.
+    int frames = 0;
+    RunUntil(
+        [&] {
+            agrees("walking");
+            return ++frames > 0 && agent->hasPath() && agent->remainingDistance() < 0.05f;
+        },
+        30.0f);
+    agrees("arrived");
+    EXPECT_GT(frames, 100);
+}
+
 TEST_F(AgentTest, WarpOffTheMeshMakesGuardedCallsHarmless) {
     NavMeshInput in = FloorWithWall();
     in.AddBox({12, 2, 12}, {8, 4, 8}, NavArea::Obstacle);

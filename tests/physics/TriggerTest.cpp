@@ -136,5 +136,41 @@ TEST_F(TriggerTest, KinematicAndChildTriggersReportAgainstStaticColliders) {
     EXPECT_EQ(unitLog->entries.front().other->gameObject()->name(), "Wall");
 }
 
+TEST_F(TriggerTest, ChildTriggerFollowsTheBodyItIsMovedUnderAndStaysWhenThatBodyGoes) {
+    Box("Wall", {3, 0, 0}, {1, 4, 4});
+    GameObject* first = GameObject::Create("First");
+    Body(first)->SetIsKinematic(true);
+    GameObject* second = GameObject::Create("Second");
+    Body(second)->SetIsKinematic(true);
+    second->transform()->SetPosition({-10, 0, 0});
+    GameObject* zoneObj = Box("Zone", {0, 0, 0}, {1, 1, 1});
+    zoneObj->transform()->SetParent(first->transform(), false);
+    zoneObj->GetComponent<BoxCollider>()->SetIsTrigger(true);
+    TriggerLog* firstLog = first->AddComponent<TriggerLog>();
+    TriggerLog* secondLog = second->AddComponent<TriggerLog>();
+    TriggerLog* carried = zoneObj->AddComponent<TriggerLog>();
+    Steps(2);
+
+    // Moved under the second body, which then carries it into the wall.
+    zoneObj->transform()->SetParent(second->transform(), false);
+    zoneObj->transform()->SetLocalPosition({1, 0, 0});
+    Steps(2);
+    EXPECT_EQ(carried->Count('E'), 0);
+    for (int i = 0; i < 2; ++i) {
+        second->transform()->SetPosition({-10.0f + 5.6f * static_cast<float>(i + 1), 0, 0});
+        Steps(2);
+    }
+    EXPECT_EQ(carried->Count('E'), 1);  // at 1.7..2.7 against the wall's 2.5..3.5
+    EXPECT_EQ(secondLog->Count('E'), 1);
+    EXPECT_EQ(firstLog->Count('E'), 0);
+
+    // The body removed: the zone still moves with its parent's transform and leaves.
+    Object::Destroy(second->GetComponent<Rigidbody>());
+    Steps(2);
+    second->transform()->SetPosition({-10, 0, 0});
+    Steps(2);
+    EXPECT_EQ(carried->Count('X'), 1);
+}
+
 }  // namespace
 }  // namespace PhysicsTest

@@ -3,6 +3,7 @@
 // camera and screenshots without GL.
 #include <gtest/gtest.h>
 
+#include "engine/core/ViewRegistry.h"
 #include "engine/render/Camera.h"
 #include "engine/render/FollowCamera.h"
 #include "engine/render/Light.h"
@@ -325,4 +326,29 @@ TEST_F(RenderComponents, QualityFollowsTheSharedCurrentLevel) {
     Frame();
     EXPECT_EQ(system->renderer().Quality(), QualityLevel::High);
     SetCurrentQuality(QualityLevel::Medium);
+}
+
+TEST_F(RenderComponents, DrawnViewsArePublishedForTheNextFrameNoneWithoutACamera) {
+    ViewRegistry& seen = ViewRegistry::Get();
+    Frame();
+    EXPECT_FALSE(seen.HasViews());
+    EXPECT_EQ(seen.SightDistance({0, 0, -500}, 1, 0), 0.0f);  // nothing drawn: all seen
+
+    auto* cam = AddCamera({0, 0, -10});
+    cam->layerCullDistances[9] = 15;
+    Frame();
+    ASSERT_EQ(seen.views().size(), 1u);
+    EXPECT_NEAR(seen.SightDistance({0, 0, 0}, 0.5f, 0), 10.0f, 1e-4f);
+    EXPECT_EQ(seen.SightDistance({0, 0, -20}, 0.5f, 0), ViewRegistry::kUnseen);  // behind
+    EXPECT_EQ(seen.SightDistance({100, 0, 0}, 0.5f, 0), ViewRegistry::kUnseen);  // aside
+    EXPECT_NEAR(seen.SightDistance({0, 0, -5}, 0.5f, 9), 5.0f, 1e-4f);
+    EXPECT_EQ(seen.SightDistance({0, 0, 30}, 0.5f, 9), ViewRegistry::kUnseen);  // past 15 m
+    cam->cullingMask = ~(1u << 4);
+    Frame();
+    EXPECT_EQ(seen.SightDistance({0, 0, 0}, 0.5f, 4), ViewRegistry::kUnseen);
+
+    // The camera gone: the next frame publishes nothing again.
+    cam->SetEnabled(false);
+    Frame();
+    EXPECT_FALSE(seen.HasViews());
 }
