@@ -35,9 +35,10 @@ struct AnimatorCulling {
     AnimatorCullingMode mode = AnimatorCullingMode::AlwaysAnimate;
     Vector3 center{0};  // of the bounds, in the animator's local space
     float radius = 1;   // world units; include what the shadow reaches past the body
-    float farDistance =
-        0;  // beyond it (from the nearest eye) the pose is written less often; 0: never
-    int farInterval = 4;  // write the pose every this many evaluations when far
+    // Beyond this distance from the nearest eye the pose is written only every farInterval
+    // evaluations; 0: always every evaluation while seen.
+    float farDistance = 0;
+    int farInterval = 4;
 };
 
 struct AnimatorStateInfo {
