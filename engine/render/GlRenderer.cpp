@@ -12,6 +12,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/GlShaders.h"
+#include "engine/render/MeshWeld.h"
+#include "engine/render/MipChain.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
 
@@ -93,31 +95,6 @@ struct GpuMesh {
     GLsizei count = 0;  // indices
     GLenum indexType = GL_UNSIGNED_SHORT;
     std::uint32_t version = 0;
-};
-
-// What the GPU keeps per vertex. Normals are not needed (flat shading derives them per
-// pixel), so faces of smooth parts share vertices and each is transformed once.
-struct GpuVertex {
-    Vector3 position;
-    std::uint32_t color;
-    Vector2 uv;
-    // Bitwise identity is what vertex sharing wants (0.0 and -0.0 stay apart).
-    bool operator==(const GpuVertex& o) const {
-        // NOLINTNEXTLINE(bugprone-suspicious-memory-comparison)
-        return std::memcmp(this, &o, sizeof(GpuVertex)) == 0;
-    }
-};
-static_assert(sizeof(GpuVertex) == 24, "GpuVertex must be tightly packed");
-
-struct GpuVertexHash {
-    std::size_t operator()(const GpuVertex& v) const {
-        std::uint32_t w[6];
-        std::memcpy(w, &v, sizeof(w));
-        std::size_t h = 1469598103934665603ull;
-        for (std::uint32_t x : w)
-            h = (h ^ x) * 1099511628211ull;
-        return h;
-    }
 };
 
 struct GpuTexture {
@@ -537,38 +514,23 @@ GpuMesh* GlRenderer::Upload(const Mesh& mesh) {
             glVertexAttribDivisor(i, 1);
         }
     }
-    // Weld identical vertices into an indexed mesh.
-    const auto& src = mesh.Vertices();
-    std::vector<GpuVertex> verts;
-    std::vector<std::uint32_t> indices;
-    verts.reserve(src.size() / 2);
-    indices.reserve(src.size());
-    std::unordered_map<GpuVertex, std::uint32_t, GpuVertexHash> seen;
-    seen.reserve(src.size());
-    for (const Vertex& v : src) {
-        GpuVertex gv{v.position, v.color, v.uv};
-        auto [it, fresh] = seen.emplace(gv, static_cast<std::uint32_t>(verts.size()));
-        if (fresh)
-            verts.push_back(gv);
-        indices.push_back(it->second);
-    }
+    const WeldedMesh w = WeldVertices(mesh.Vertices());
     glBindVertexArray(g.vao);
     glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(GpuVertex)),
-                 verts.data(), GL_STATIC_DRAW);
-    if (verts.size() <= 65535) {
-        std::vector<std::uint16_t> small(indices.begin(), indices.end());
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(w.vertices.size() * sizeof(GpuVertex)),
+                 w.vertices.data(), GL_STATIC_DRAW);
+    if (w.indices32.empty()) {
         glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                     static_cast<GLsizeiptr>(small.size() * sizeof(std::uint16_t)), small.data(),
-                     GL_STATIC_DRAW);
+                     static_cast<GLsizeiptr>(w.indices16.size() * sizeof(std::uint16_t)),
+                     w.indices16.data(), GL_STATIC_DRAW);
         g.indexType = GL_UNSIGNED_SHORT;
     } else {
         glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                     static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
-                     indices.data(), GL_STATIC_DRAW);
+                     static_cast<GLsizeiptr>(w.indices32.size() * sizeof(std::uint32_t)),
+                     w.indices32.data(), GL_STATIC_DRAW);
         g.indexType = GL_UNSIGNED_INT;
     }
-    g.count = static_cast<GLsizei>(indices.size());
+    g.count = static_cast<GLsizei>(w.IndexCount());
     g.version = mesh.Version();
     return &g;
 }
@@ -586,8 +548,14 @@ GLuint GlRenderer::TextureId(const Texture* t) {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->Width(), t->Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  t->Pixels().data());
     const bool linear = t->Filter() == TextureFilter::Linear;
-    if (t->Mipmaps())
-        glGenerateMipmap(GL_TEXTURE_2D);
+    if (t->Mipmaps()) {
+        // Made here rather than by glGenerateMipmap, which a software driver runs as a draw
+        // per level with shaders it first has to compile (over 100 ms for the first texture).
+        GLint level = 1;
+        for (const MipLevel& m : BuildMipChain(t->Width(), t->Height(), t->Pixels()))
+            glTexImage2D(GL_TEXTURE_2D, level++, GL_RGBA8, m.width, m.height, 0, GL_RGBA,
+                         GL_UNSIGNED_BYTE, m.rgba.data());
+    }
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
                     t->Mipmaps() ? (linear ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_NEAREST)
                                  : (linear ? GL_LINEAR : GL_NEAREST));

@@ -546,3 +546,28 @@ TEST(RenderGlCore, DesktopGlContextRendersTheSameScene) {
     const auto fails = f.Check(img, view.camera);
     EXPECT_TRUE(fails.empty()) << Join(fails);
 }
+
+// A texture drawn far smaller than its size reads from its small mipmap levels: a
+// one-texel checker of red and blue then shows as their mean. Missing or broken levels leave
+// the texture incomplete, which samples as black.
+TEST_F(RenderGl, ShrunkenMipmappedTextureShowsTheMeanOfItsTexels) {
+    constexpr int kSide = 64;
+    std::vector<std::uint8_t> px;
+    for (int y = 0; y < kSide; ++y)
+        for (int x = 0; x < kSide; ++x) {
+            const bool red = (x + y) % 2 == 0;
+            px.insert(px.end(), {static_cast<std::uint8_t>(red ? 255 : 0), 0,
+                                 static_cast<std::uint8_t>(red ? 0 : 255), 255});
+        }
+    const Texture checker(kSide, kSide, px, TextureFilter::Linear, TextureWrap::Clamp, true);
+    UiDrawList ui;
+    ui.AddQuad(Rect(100, 100, 8, 8), Color::White(), &checker);
+    ui.AddQuad(Rect(200, 100, 16, 16), Color::White(), &checker);
+    const Image img = Frame(nullptr, &ui, QualityLevel::Medium);
+    for (const Vector2 centre : {Vector2(104, 104), Vector2(208, 108)}) {
+        const Rgb c = MeanAt(img, centre, 2);
+        EXPECT_NEAR(c.r, 128, 16) << centre.x;
+        EXPECT_LE(c.g, 8) << centre.x;
+        EXPECT_NEAR(c.b, 128, 16) << centre.x;
+    }
+}
