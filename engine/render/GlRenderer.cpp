@@ -14,6 +14,7 @@
 #include "engine/render/GlShaders.h"
 #include "engine/render/MeshWeld.h"
 #include "engine/render/MipChain.h"
+#include "engine/render/ProgramCache.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
 
@@ -69,6 +70,7 @@ bool Link(Program& p, const char* header, const char* vs, const char* fs, const 
     p.id = glCreateProgram();
     glAttachShader(p.id, v);
     glAttachShader(p.id, f);
+    glProgramParameteri(p.id, GL_PROGRAM_BINARY_RETRIEVABLE_HINT, GL_TRUE);
     glLinkProgram(p.id);
     glDeleteShader(v);
     glDeleteShader(f);
@@ -79,6 +81,53 @@ bool Link(Program& p, const char* header, const char* vs, const char* fs, const 
         glGetProgramInfoLog(p.id, sizeof(log), nullptr, log);
         Log::Error(std::string("Renderer: program ") + name + " does not link: " + log);
         return false;
+    }
+    return true;
+}
+
+// Where programs come from: the cache when it holds one this driver takes, else compiled and
+// linked (and then stored for the next start).
+struct ProgramSource {
+    ProgramCache* cache = nullptr;
+    int fromCache = 0, compiled = 0;
+};
+
+bool Build(ProgramSource& source, Program& p, const char* header, const char* vs, const char* fs,
+           const char* name) {
+    ProgramCache* cache = source.cache && source.cache->Enabled() ? source.cache : nullptr;
+    const std::uint64_t key = cache ? ProgramCache::KeyFor(header, vs, fs) : 0;
+    ProgramBinary binary;
+    if (cache && cache->Find(key, name, binary) == ProgramCache::Lookup::Hit) {
+        p.id = glCreateProgram();
+        glProgramBinary(p.id, binary.format, binary.bytes.data(),
+                        static_cast<GLsizei>(binary.bytes.size()));
+        GLint ok = 0;
+        glGetProgramiv(p.id, GL_LINK_STATUS, &ok);
+        while (glGetError() != GL_NO_ERROR) {
+        }  // an unknown format is an error of the call, not of the frame
+        if (ok) {
+            ++source.fromCache;
+            return true;
+        }
+        Log::Warning(std::string("Renderer: the driver refused cached program ") + name +
+                     "; compiling it again");
+        glDeleteProgram(p.id);
+        p.id = 0;
+    }
+    if (!Link(p, header, vs, fs, name))
+        return false;
+    ++source.compiled;
+    GLint size = 0;
+    if (cache)
+        glGetProgramiv(p.id, GL_PROGRAM_BINARY_LENGTH, &size);
+    if (size > 0) {
+        binary.bytes.resize(static_cast<std::size_t>(size));
+        GLenum format = 0;
+        GLsizei written = 0;
+        glGetProgramBinary(p.id, size, &written, &format, binary.bytes.data());
+        binary.bytes.resize(static_cast<std::size_t>(std::max(written, 0)));
+        binary.format = format;
+        cache->Store(key, binary);
     }
     return true;
 }
@@ -172,6 +221,8 @@ private:
     Program depth_, sky_, particle_, quad_, ui_, fxaa_;
     // Lit shader variants by feature bits (see LitVariant); compiled on first use.
     std::unordered_map<unsigned, Program> lit_;
+    std::unique_ptr<ProgramCache> programCache_;  // none when the driver keeps no binaries
+    ProgramSource programs_;
     const char* header_ = nullptr;
     // What every lit variant takes per scene draw.
     struct LitFrame {
@@ -227,14 +278,30 @@ bool GlRenderer::Init() {
     const char* header = gles_ ? kGlesHeader : kCoreHeader;
     header_ = header;
     using namespace Shaders;
+    GLint binaryFormats = 0;
+    glGetIntegerv(GL_NUM_PROGRAM_BINARY_FORMATS, &binaryFormats);
+    if (binaryFormats > 0) {
+        auto text = [](GLenum what) {
+            const auto* t = reinterpret_cast<const char*>(glGetString(what));
+            return std::string(t ? t : "?");
+        };
+        programCache_ = std::make_unique<ProgramCache>(
+            ProgramCache::DefaultFolder(), text(GL_VENDOR) + " | " + text(GL_RENDERER) + " | " +
+                                               text(GL_VERSION) + (gles_ ? " | es" : " | core"));
+        programs_.cache = programCache_.get();
+    }
     Material plain;
-    if (!LitVariant(plain) || !Link(depth_, header, kDepthVertex, kDepthFragment, "depth") ||
-        !Link(sky_, header, kSkyRayVertex, kSkyFragment, "sky") ||
-        !Link(particle_, header, kParticleVertex, kParticleFragment, "particle") ||
-        !Link(quad_, header, kQuadVertex, kQuadFragment, "quad") ||
-        !Link(ui_, header, kUiVertex, kUiFragment, "ui") ||
-        !Link(fxaa_, header, kSkyVertex, kFxaaFragment, "fxaa"))
+    ProgramSource& ps = programs_;
+    if (!LitVariant(plain) || !Build(ps, depth_, header, kDepthVertex, kDepthFragment, "depth") ||
+        !Build(ps, sky_, header, kSkyRayVertex, kSkyFragment, "sky") ||
+        !Build(ps, particle_, header, kParticleVertex, kParticleFragment, "particle") ||
+        !Build(ps, quad_, header, kQuadVertex, kQuadFragment, "quad") ||
+        !Build(ps, ui_, header, kUiVertex, kUiFragment, "ui") ||
+        !Build(ps, fxaa_, header, kSkyVertex, kFxaaFragment, "fxaa"))
         return false;
+    Log::Info("Renderer: " + std::to_string(programs_.fromCache) + " programs from the cache, " +
+              std::to_string(programs_.compiled) + " compiled" +
+              (programs_.cache && programs_.cache->Enabled() ? "" : " (no program cache)"));
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples_);
     glGenBuffers(1, &instanceVbo_);
     glGenVertexArrays(1, &emptyVao_);
@@ -646,7 +713,8 @@ Program* GlRenderer::LitVariant(const Material& m) {
         header += "#define POINT_LIGHTS " + std::to_string((key >> 4) & 1u) + "\n";
         header += "#define FOG " + std::to_string((key >> 5) & 1u) + "\n";
         Program p;
-        if (!Link(p, header.c_str(), Shaders::kLitVertex, Shaders::kLitFragment, "lit")) {
+        if (!Build(programs_, p, header.c_str(), Shaders::kLitVertex, Shaders::kLitFragment,
+                   "lit")) {
             if (p.id)
                 glDeleteProgram(p.id);
             p.id = 0;
