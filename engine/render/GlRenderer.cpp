@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 #include <glm/gtc/type_ptr.hpp>
+#include <thread>
 #include <unordered_map>
 
 #include "engine/core/Log.h"
@@ -189,7 +190,9 @@ private:
     void EnsureShadowMap(int size);
     void DestroyTargets();
     void ReleaseDead();
-    GpuMesh* Upload(const Mesh& mesh);
+    // Welds the meshes this frame draws that the device lacks, on several threads at once.
+    void UploadNewMeshes(const FrameBatches& fb);
+    GpuMesh* Upload(const Mesh& mesh, const WeldedMesh* welded = nullptr);
     GLuint TextureId(const Texture* texture);
     void BindInstances(std::uint32_t first);
     // Lit draws, each material with the shader variant it needs.
@@ -266,6 +269,8 @@ private:
     std::unordered_map<std::uint64_t, GpuMesh> meshes_;
     std::unordered_map<std::uint64_t, GpuTexture> textures_;
     FrameBatches batches_;
+    std::vector<const Mesh*> freshMeshes_;
+    std::vector<const std::vector<Vertex>*> freshVertices_;
     std::vector<ParticleInstance> particleScratch_;
     std::vector<WorldQuad> quadScratch_;
     std::vector<QuadVertex> quadVertices_;
@@ -555,7 +560,29 @@ void GlRenderer::ReleaseDead() {
     dead_.clear();
 }
 
-GpuMesh* GlRenderer::Upload(const Mesh& mesh) {
+void GlRenderer::UploadNewMeshes(const FrameBatches& fb) {
+    freshMeshes_.clear();
+    freshVertices_.clear();
+    for (const auto* list : {&fb.shadowCasters, &fb.opaque, &fb.transparent})
+        for (const DrawBatch& b : *list) {
+            const auto it = meshes_.find(b.mesh->Id());
+            if (it != meshes_.end() && it->second.vao && it->second.version == b.mesh->Version())
+                continue;
+            if (std::find(freshMeshes_.begin(), freshMeshes_.end(), b.mesh) == freshMeshes_.end())
+                freshMeshes_.push_back(b.mesh);
+        }
+    // A few new meshes are welded as they are drawn; only a crowd is worth the threads.
+    if (freshMeshes_.size() < 8)
+        return;
+    for (const Mesh* m : freshMeshes_)
+        freshVertices_.push_back(&m->Vertices());
+    const unsigned threads = std::clamp(std::thread::hardware_concurrency() / 2, 1u, 8u);
+    const std::vector<WeldedMesh> welded = WeldAll(freshVertices_, threads);
+    for (std::size_t i = 0; i < freshMeshes_.size(); ++i)
+        Upload(*freshMeshes_[i], &welded[i]);
+}
+
+GpuMesh* GlRenderer::Upload(const Mesh& mesh, const WeldedMesh* welded) {
     GpuMesh& g = meshes_[mesh.Id()];
     if (g.vao && g.version == mesh.Version())
         return &g;
@@ -581,7 +608,12 @@ GpuMesh* GlRenderer::Upload(const Mesh& mesh) {
             glVertexAttribDivisor(i, 1);
         }
     }
-    const WeldedMesh w = WeldVertices(mesh.Vertices());
+    WeldedMesh weldedHere;
+    if (!welded) {
+        weldedHere = WeldVertices(mesh.Vertices());
+        welded = &weldedHere;
+    }
+    const WeldedMesh& w = *welded;
     glBindVertexArray(g.vao);
     glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(w.vertices.size() * sizeof(GpuVertex)),
@@ -1042,6 +1074,7 @@ void GlRenderer::DrawScene(const SceneView& view) {
     glBufferData(GL_ARRAY_BUFFER,
                  static_cast<GLsizeiptr>(fb.instances.size() * sizeof(InstanceData)),
                  fb.instances.data(), GL_STREAM_DRAW);
+    UploadNewMeshes(fb);
     const bool shadows = fb.shadow.enabled;
     if (shadows)
         DrawShadowPass(fb);

@@ -1,7 +1,10 @@
 #include "engine/render/MeshWeld.h"
 
+#include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cstring>
+#include <thread>
 
 namespace Engine::Render {
 namespace {
@@ -54,6 +57,29 @@ WeldedMesh WeldVertices(const std::vector<Vertex>& src) {
         out.indices16.assign(indices.begin(), indices.end());
     else
         out.indices32 = std::move(indices);
+    return out;
+}
+
+std::vector<WeldedMesh> WeldAll(const std::vector<const std::vector<Vertex>*>& meshes,
+                                unsigned threads) {
+    std::vector<WeldedMesh> out(meshes.size());
+    if (meshes.empty())
+        return out;
+    std::atomic<std::size_t> next{0};
+    auto work = [&] {
+        for (std::size_t i = next++; i < meshes.size(); i = next++)
+            if (meshes[i])
+                out[i] = WeldVertices(*meshes[i]);
+    };
+    const auto helpers =
+        static_cast<unsigned>(std::min<std::size_t>(std::max(threads, 1u), meshes.size())) - 1;
+    std::vector<std::thread> pool;
+    pool.reserve(helpers);
+    for (unsigned t = 0; t < helpers; ++t)
+        pool.emplace_back(work);
+    work();
+    for (std::thread& t : pool)
+        t.join();
     return out;
 }
 

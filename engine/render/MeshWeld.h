@@ -30,4 +30,10 @@ struct WeldedMesh {
 // keeps its place, in order of appearance.
 WeldedMesh WeldVertices(const std::vector<Vertex>& vertices);
 
+// The same for many meshes at once, spread over up to `threads` threads (the caller's among
+// them): a district's first frame meets dozens of meshes new to the device. Results are in
+// the order given; the vertex lists must not change until it returns.
+std::vector<WeldedMesh> WeldAll(const std::vector<const std::vector<Vertex>*>& meshes,
+                                unsigned threads);
+
 }  // namespace Engine::Render

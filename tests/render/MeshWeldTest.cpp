@@ -86,3 +86,28 @@ TEST(RenderMeshWeld, EmptyMeshGivesNothing) {
     EXPECT_TRUE(w.vertices.empty());
     EXPECT_EQ(w.IndexCount(), 0u);
 }
+
+TEST(RenderMeshWeld, WeldingManyMeshesOnThreadsGivesWhatOneAtATimeGives) {
+    std::vector<std::vector<Vertex>> meshes(23);
+    for (std::size_t m = 0; m < meshes.size(); ++m)
+        for (int i = 0; i < 300 + static_cast<int>(m) * 40; ++i)
+            meshes[m].push_back(
+                V(static_cast<float>(i % 17), static_cast<float>(m), static_cast<float>(i % 5)));
+    std::vector<const std::vector<Vertex>*> lists;
+    for (const auto& m : meshes)
+        lists.push_back(&m);
+    lists.push_back(nullptr);  // a gap stays an empty result
+    for (unsigned threads : {0u, 1u, 4u, 64u}) {
+        SCOPED_TRACE(threads);
+        const std::vector<WeldedMesh> all = WeldAll(lists, threads);
+        ASSERT_EQ(all.size(), lists.size());
+        for (std::size_t m = 0; m < meshes.size(); ++m) {
+            const WeldedMesh one = WeldVertices(meshes[m]);
+            EXPECT_EQ(all[m].vertices.size(), one.vertices.size());
+            EXPECT_EQ(all[m].indices16, one.indices16);
+            ExpectRebuilds(meshes[m], all[m]);
+        }
+        EXPECT_EQ(all.back().IndexCount(), 0u);
+    }
+    EXPECT_TRUE(WeldAll({}, 4).empty());
+}
