@@ -9,7 +9,9 @@ cmake --preset debug >/dev/null
 cmake --build --preset debug -j "$JOBS"
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
-# The render tests need a display: give the whole run a virtual one.
-xvfb-run -a -s "-screen 0 1280x720x24" ctest --preset debug -j "$JOBS"
+# The render tests need a display: give the whole run a virtual one. -noreset: by default the
+# server resets when its last client leaves, and a test connecting during that reset fails
+# with "Failed to open display".
+xvfb-run -a -s "-screen 0 1280x720x24 -noreset" ctest --preset debug -j "$JOBS"
 cmake --preset release >/dev/null
 cmake --build --preset release -j "$JOBS"
