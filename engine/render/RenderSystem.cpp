@@ -32,7 +32,7 @@ void RenderSystem::SetFrameSize(int width, int height) {
     height_ = std::clamp(height, 1, 8192);
 }
 
-void RenderSystem::CollectScene(SceneView& view) {
+void RenderSystem::CollectScene(SceneView& view, const Vector3& eye, float lodScale) {
     view.ClearDraws();
     if (const RenderSettings* rs = RenderSettings::Current())
         view.environment = rs->environment;
@@ -66,9 +66,12 @@ void RenderSystem::CollectScene(SceneView& view) {
         if (!r->mesh)
             continue;
         DrawItem d;
-        d.mesh = r->mesh.get();
-        d.material = r->material.get();
         d.model = r->transform()->localToWorldMatrix();
+        const float farAt = r->farDistance * lodScale;
+        const bool far =
+            r->farMesh && farAt > 0 && SqrMagnitude(Vector3(d.model[3]) - eye) > farAt * farAt;
+        d.mesh = far ? r->farMesh.get() : r->mesh.get();
+        d.material = r->material.get();
         d.tint = r->color;
         d.layer = r->gameObject()->layer();
         d.castShadows = r->castShadows;
@@ -131,7 +134,8 @@ void RenderSystem::LateFrame() {
         Log::Warning("Render: no camera in the loaded scenes; only the UI is drawn");
     }
     if (!cameras.empty()) {
-        CollectScene(view_);
+        CollectScene(view_, cameras.front()->View().position,
+                     GetQualitySettings(renderer_->Quality()).drawDistanceScale);
         for (const Camera* cam : cameras) {
             view_.camera = cam->View();
             view_.viewport = cam->rect;

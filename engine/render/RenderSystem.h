@@ -41,7 +41,8 @@ public:
     const SceneView& lastView() const { return view_; }
 
     // Fills a view with the scene content (not the camera); shared with tools and tests.
-    static void CollectScene(SceneView& view);
+    // `eye` and `lodScale` choose between a renderer's mesh and its far stand-in.
+    static void CollectScene(SceneView& view, const Vector3& eye, float lodScale);
 
 private:
     std::unique_ptr<Window> window_;
