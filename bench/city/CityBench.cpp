@@ -8,6 +8,7 @@
 // The floor of the rendered frame is BM_ClearAndSwap: the same window cleared and swapped.
 #include <GLES3/gl3.h>
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
@@ -185,6 +186,17 @@ void RenderDistrict(benchmark::State& state, bool passes) {
         system->renderer().SetPassTiming(passes);
         system->renderer().Finish();
         RenderStats::PassTimes sum;
+        // The whole process's processor time (the rasteriser's threads included): the work a
+        // frame costs, which a busy machine disturbs far less than the wall time.
+        auto processCpuMs = [] {
+            rusage u{};
+            getrusage(RUSAGE_SELF, &u);
+            auto ms = [](const timeval& t) {
+                return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_usec) / 1e3;
+            };
+            return ms(u.ru_utime) + ms(u.ru_stime);
+        };
+        const double cpuBefore = processCpuMs();
         for (auto _ : state) {
             runtime.Tick(1.0f / 60.0f);
             system->renderer().Finish();
@@ -216,6 +228,9 @@ void RenderDistrict(benchmark::State& state, bool passes) {
             for (const auto& [key, total] : rows)
                 state.counters[key] = total / n;
         }
+        state.counters["cpu_ms_all_threads"] =
+            (processCpuMs() - cpuBefore) /
+            static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
         const RenderStats& st = system->renderer().Stats();
         state.counters["draw_calls"] = st.drawCalls;
         state.counters["visible"] = st.visibleItems;

@@ -268,18 +268,20 @@ void Builder::Streets() {
                 return true;
         return false;
     };
-    const float dash = 3, gap = 3, markY = 0.025f;
+    // Markings are flat quads on the asphalt: their sides, a centimetre high, are never
+    // seen, and as boxes they were most of the streets' triangles.
+    const float dash = 3, gap = 3, markY = 0.03f;
     for (float x : d_.streetsX) {
         b.Box({W, 0.04f, zb - za}, kAsphalt, At({x, 0.0f, (za + zb) / 2}));
         for (float z = za; z < zb; z += dash + gap)
             if (!nearCross(z + dash / 2, d_.streetsZ, W / 2 + 3.5f))
-                b.Box({0.16f, 0.01f, dash}, kLaneMark, At({x, markY, z + dash / 2}));
+                b.Plane(0.16f, dash, kLaneMark, At({x, markY, z + dash / 2}));
     }
     for (float z : d_.streetsZ) {
         b.Box({xb - xa, 0.04f, W}, kAsphalt, At({(xa + xb) / 2, 0.001f, z}));
         for (float x = xa; x < xb; x += dash + gap)
             if (!nearCross(x + dash / 2, d_.streetsX, W / 2 + 3.5f))
-                b.Box({dash, 0.01f, 0.16f}, kLaneMark, At({x + dash / 2, markY, z}));
+                b.Plane(dash, 0.16f, kLaneMark, At({x + dash / 2, markY, z}));
     }
     // Zebra crossings on every arm of every crossing.
     const float off = W / 2 + 1.6f;
@@ -289,13 +291,13 @@ void Builder::Streets() {
                 const float zz = z + sgn * off;
                 if (zz > za && zz < zb)
                     for (int i = 0; i < 6; ++i)
-                        b.Box({0.55f, 0.01f, 2.4f}, kLaneMark,
-                              At({x - W / 2 + 0.9f + 1.25f * static_cast<float>(i), markY, zz}));
+                        b.Plane(0.55f, 2.4f, kLaneMark,
+                                At({x - W / 2 + 0.9f + 1.25f * static_cast<float>(i), markY, zz}));
                 const float xx = x + sgn * off;
                 if (xx > xa && xx < xb)
                     for (int i = 0; i < 6; ++i)
-                        b.Box({2.4f, 0.01f, 0.55f}, kLaneMark,
-                              At({xx, markY, z - W / 2 + 0.9f + 1.25f * static_cast<float>(i)}));
+                        b.Plane(2.4f, 0.55f, kLaneMark,
+                                At({xx, markY, z - W / 2 + 0.9f + 1.25f * static_cast<float>(i)}));
             }
         }
     Visual("Streets", b, false);

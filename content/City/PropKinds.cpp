@@ -1,6 +1,7 @@
 #include "content/City/PropKinds.h"
 
 #include <glm/gtc/matrix_transform.hpp>
+#include <string_view>
 
 #include "content/City/CityLayers.h"
 #include "content/Common/ParticlePresets.h"
@@ -150,6 +151,51 @@ MeshPtr TreeModel() {
     return b.Build("PropTree");
 }
 
+// Far stand-ins: the same parts and silhouettes with fewer facets and square edges, for
+// props too far off for rounding and round parts' facets to show.
+MeshPtr LampFar() {
+    MeshBuilder b;
+    b.Cylinder(0.18f, 0.3f, 5, kLampMetal, At({0, 0.15f, 0}));
+    b.Cylinder(0.07f, 4.2f, 4, kLampMetal, At({0, 2.2f, 0}));
+    b.Box({0.12f, 0.12f, 0.9f}, kLampMetal, At({0, 4.25f, 0.4f}));
+    b.Box({0.42f, 0.14f, 0.5f}, kLampMetal, At({0, 4.2f, 0.85f}));
+    return b.Build("PropLampFar");
+}
+
+MeshPtr BenchFar() {
+    MeshBuilder b;
+    b.Box({1.8f, 0.06f, 0.45f}, kBenchWood, At({0, 0.45f, -0.02f}));  // the three seat slats
+    for (int i = 0; i < 2; ++i)
+        b.Box({1.8f, 0.13f, 0.05f}, kBenchWood,
+              Tilt({0, 0.65f + 0.17f * static_cast<float>(i), 0.24f}, -12, {1, 0, 0}));
+    for (float x : {-0.75f, 0.75f}) {
+        b.Box({0.07f, 0.45f, 0.5f}, kLampMetal, At({x, 0.22f, 0}));
+        b.Box({0.07f, 0.5f, 0.06f}, kLampMetal, At({x, 0.7f, 0.25f}));
+    }
+    return b.Build("PropBenchFar");
+}
+
+MeshPtr HydrantFar() {
+    MeshBuilder b;
+    b.Cylinder(0.2f, 0.1f, 6, kHydrant, At({0, 0.05f, 0}));
+    b.Cylinder(0.14f, 0.6f, 6, kHydrant, At({0, 0.4f, 0}));
+    b.Cylinder(0.17f, 0.06f, 6, kHydrantCap, At({0, 0.7f, 0}));
+    b.Sphere(0.13f, 6, 3, kHydrant, At({0, 0.76f, 0}));
+    const Matrix4 side = glm::rotate(Matrix4(1), glm::radians(90.0f), Vector3(0, 0, 1));
+    b.Cylinder(0.075f, 0.5f, 5, kHydrantCap, At({0, 0.5f, 0}) * side);
+    return b.Build("PropHydrantFar");
+}
+
+MeshPtr TreeFar() {
+    MeshBuilder b;
+    b.Cylinder(0.18f, 2.4f, 5, kTrunk, At({0, 1.2f, 0}));
+    b.Sphere(1.3f, 8, 5, kLeaves, At({0, 3.3f, 0}));
+    b.Sphere(0.9f, 6, 4, kLeavesLight, At({0.55f, 3.9f, 0.3f}));
+    b.Sphere(0.8f, 6, 4, kLeavesLight, At({-0.6f, 3.7f, -0.35f}));
+    b.Cylinder(0.5f, 0.08f, 6, kFencePost, At({0, 0.04f, 0}));
+    return b.Build("PropTreeFar");
+}
+
 MeshPtr KioskModel() {
     MeshBuilder b;
     // Booth with red and white stripes, a counter window, a green roof with a sign.
@@ -190,6 +236,19 @@ const std::vector<PropKind> kKinds = {
 };
 // clang-format on
 
+// Which kinds have a far stand-in, and from how far (metres at full draw distance).
+struct FarModel {
+    const char* kind;
+    MeshPtr (*model)();
+    float distance;
+};
+constexpr FarModel kFarModels[] = {
+    {"lamp", &Cached<LampFar>, 35.0f},
+    {"bench", &Cached<BenchFar>, 30.0f},
+    {"hydrant", &Cached<HydrantFar>, 25.0f},
+    {"tree", &Cached<TreeFar>, 40.0f},
+};
+
 }  // namespace
 
 const std::vector<PropKind>& PropKinds() {
@@ -212,7 +271,12 @@ GameObject* SpawnProp(Scene& scene, const PropKind& kind, const Vector3& at, flo
     auto* box = go->AddComponent<BoxCollider>();
     box->SetSize(kind.colliderSize);
     box->SetCenter({0, kind.colliderSize.y * 0.5f, 0});
-    go->AddComponent<Render::MeshRenderer>(kind.model(), nullptr);
+    auto* renderer = go->AddComponent<Render::MeshRenderer>(kind.model(), nullptr);
+    for (const FarModel& far : kFarModels)
+        if (kind.name == std::string_view(far.kind)) {
+            renderer->farMesh = far.model();
+            renderer->farDistance = far.distance;
+        }
     if (kind.glow) {
         static const Render::MaterialPtr glowMaterial = [] {
             auto m = Render::MakeMaterial(Color::White(), "PropGlow");

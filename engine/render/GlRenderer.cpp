@@ -209,6 +209,9 @@ private:
     void DrawUiList(const UiDrawList& list);
     void ResolveScene();
     void BindOutput();
+    // Clears all of the bound target: the scene's before the frame's first camera, the
+    // output after the resolve.
+    void ClearTarget();
     // Where the finished picture goes: the window itself when the frame is presented
     // directly, else the output target.
     GLuint OutputTarget() const;
@@ -221,7 +224,7 @@ private:
     int maxSamples_ = 0;
     int samples_ = 0;
     int shadowSize_ = 0;
-    Program depth_, sky_, particle_, quad_, ui_, fxaa_;
+    Program depth_, sky_, particle_, quad_, ui_, uiSolid_, fxaa_, upscale_;
     // Lit shader variants by feature bits (see LitVariant); compiled on first use.
     std::unordered_map<unsigned, Program> lit_;
     std::unique_ptr<ProgramCache> programCache_;  // none when the driver keeps no binaries
@@ -259,6 +262,7 @@ private:
     GLuint whiteTex_ = 0;
     int targetW_ = 0, targetH_ = 0;
     bool resolved_ = false;
+    bool clearPending_ = false;
     bool haveFrame_ = false;
     // The scene's own target is copied (scaled or anti-aliased) straight into the window and
     // the UI drawn there: the copy that presents the frame is the one that finishes it.
@@ -302,7 +306,9 @@ bool GlRenderer::Init() {
         !Build(ps, particle_, header, kParticleVertex, kParticleFragment, "particle") ||
         !Build(ps, quad_, header, kQuadVertex, kQuadFragment, "quad") ||
         !Build(ps, ui_, header, kUiVertex, kUiFragment, "ui") ||
-        !Build(ps, fxaa_, header, kSkyVertex, kFxaaFragment, "fxaa"))
+        !Build(ps, uiSolid_, header, kUiVertex, kUiSolidFragment, "ui solid") ||
+        !Build(ps, fxaa_, header, kSkyVertex, kFxaaFragment, "fxaa") ||
+        !Build(ps, upscale_, header, kSkyVertex, kUpscaleFragment, "upscale"))
         return false;
     Log::Info("Renderer: " + std::to_string(programs_.fromCache) + " programs from the cache, " +
               std::to_string(programs_.compiled) + " compiled" +
@@ -394,7 +400,7 @@ GlRenderer::~GlRenderer() {
     const GLuint vaos[] = {emptyVao_, particleVao_, quadVao_, uiVao_};
     glDeleteVertexArrays(4, vaos);
     glDeleteTextures(1, &whiteTex_);
-    for (Program* p : {&depth_, &sky_, &particle_, &quad_, &ui_, &fxaa_})
+    for (Program* p : {&depth_, &sky_, &particle_, &quad_, &ui_, &uiSolid_, &fxaa_, &upscale_})
         if (p->id)
             glDeleteProgram(p->id);
     for (auto& [key, p] : lit_)
@@ -707,14 +713,22 @@ void GlRenderer::BeginFrame(int width, int height) {
     // A multisampled resolve must not change format, so MSAA keeps the output target.
     direct_ = sceneFbo_ && !keepFrame_ && window_.Visible() &&
               window_.FramebufferWidth() == width_ && window_.FramebufferHeight() == height_;
+    // The clear waits for the first camera: one that fills the whole target clears it the
+    // way it draws anyway, so each pixel is cleared once (a full clear costs a software
+    // rasteriser as much as a plain full-screen copy).
+    clearPending_ = true;
+    Mark(stats_.passMs.clear);
+}
+
+void GlRenderer::ClearTarget() {
     BindOutput();
-    glViewport(0, 0, width_, height_);
+    glDisable(GL_SCISSOR_TEST);  // a clear heeds the scissor, not the viewport
     glDepthMask(GL_TRUE);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glClearColor(0, 0, 0, 1);
     glClearDepthf(1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    Mark(stats_.passMs.clear);
+    clearPending_ = false;
 }
 
 GLuint GlRenderer::OutputTarget() const {
@@ -1091,8 +1105,13 @@ void GlRenderer::DrawScene(const SceneView& view) {
                vw = std::max<GLint>(1, static_cast<GLint>(std::lround(px.width * k))),
                vh = std::max<GLint>(1, static_cast<GLint>(std::lround(px.height * kh)));
     const GLint vy = th - static_cast<GLint>(std::lround(px.y * kh)) - vh;
-    glViewport(vx, vy, vw, vh);
     const bool partial = vx != 0 || vy != 0 || vw != tw || vh != th;
+    // The first camera of the frame clears the target unless it covers all of it and
+    // paints every pixel itself (a solid colour, or the sky behind everything).
+    if (clearPending_ && (partial || view.clear == ClearMode::DepthOnly))
+        ClearTarget();
+    clearPending_ = false;
+    glViewport(vx, vy, vw, vh);
     if (partial) {
         glEnable(GL_SCISSOR_TEST);
         glScissor(vx, vy, vw, vh);
@@ -1183,26 +1202,23 @@ void GlRenderer::Resolve() {
 }
 
 void GlRenderer::ResolveScene() {
-    const GLuint target = OutputTarget();
-    if (sceneFbo_ && !fxaaOn_) {
-        // Render scale: a bilinear stretch to full size.
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo_);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target);
-        glDisable(GL_SCISSOR_TEST);
-        glBlitFramebuffer(0, 0, sceneW_, sceneH_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT,
-                          GL_LINEAR);
-        glBindFramebuffer(GL_FRAMEBUFFER, target);
+    if (clearPending_) {
+        // No camera drew this frame: the output is cleared instead of taking a stale scene.
+        ClearTarget();
         return;
     }
+    const GLuint target = OutputTarget();
     if (sceneFbo_) {
+        // The anti-aliased copy, or the render scale's bilinear stretch to full size.
+        Program& pass = fxaaOn_ ? fxaa_ : upscale_;
         glBindFramebuffer(GL_FRAMEBUFFER, target);
         glViewport(0, 0, width_, height_);
         glDisable(GL_DEPTH_TEST);
         glDisable(GL_BLEND);
         glDisable(GL_CULL_FACE);
         glDisable(GL_SCISSOR_TEST);
-        glUseProgram(fxaa_.id);
-        glUniform1i(fxaa_["uScene"], 0);
+        glUseProgram(pass.id);
+        glUniform1i(pass["uScene"], 0);
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, sceneTex_);
         glBindVertexArray(emptyVao_);
@@ -1237,9 +1253,12 @@ void GlRenderer::DrawUiList(const UiDrawList& list) {
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glUseProgram(ui_.id);
-    glUniform2f(ui_["uScreen"], static_cast<float>(width_), static_cast<float>(height_));
+    for (Program* p : {&uiSolid_, &ui_}) {
+        glUseProgram(p->id);
+        glUniform2f((*p)["uScreen"], static_cast<float>(width_), static_cast<float>(height_));
+    }
     glUniform1i(ui_["uTexture"], 0);
+    const Program* inUse = &ui_;
     glBindVertexArray(uiVao_);
     glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
     glBufferData(GL_ARRAY_BUFFER,
@@ -1259,7 +1278,13 @@ void GlRenderer::DrawUiList(const UiDrawList& list) {
         } else {
             glDisable(GL_SCISSOR_TEST);
         }
-        glBindTexture(GL_TEXTURE_2D, TextureId(cmd.texture));
+        const Program* want = cmd.texture ? &ui_ : &uiSolid_;
+        if (want != inUse) {
+            inUse = want;
+            glUseProgram(want->id);
+        }
+        if (cmd.texture)
+            glBindTexture(GL_TEXTURE_2D, TextureId(cmd.texture));
         glDrawArrays(GL_TRIANGLES, static_cast<GLint>(cmd.firstVertex),
                      static_cast<GLsizei>(cmd.vertexCount));
         ++stats_.drawCalls;

@@ -20,6 +20,7 @@ layout(location = 7) in vec4 aModel3;
 layout(location = 8) in vec4 aTint;
 uniform mat4 uViewProj;
 uniform mat4 uLightViewProj;
+uniform vec4 uMatColor;
 invariant gl_Position;  // the depth pre-pass must produce the very same depths
 out vec3 vWorld;
 out vec4 vColor;
@@ -27,18 +28,21 @@ out vec4 vColor;
 out vec2 vUv;
 #endif
 #if SHADOWS
-out vec4 vShadow;
+out vec3 vShadow;
 #endif
+// What is affine in the position is worked out here, once per vertex: interpolating it
+// gives the same value per pixel as working it out there.
 void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
     vec4 world = model * vec4(aPosition, 1.0);
     vWorld = world.xyz;
-    vColor = aColor * aTint;
+    vColor = uMatColor * aColor * aTint;
 #if TEXTURED
     vUv = aUv;
 #endif
 #if SHADOWS
-    vShadow = uLightViewProj * world;
+    // The sun's projection is orthographic (w stays 1): map coordinates in [0, 1].
+    vShadow = (uLightViewProj * world).xyz * 0.5 + 0.5;
 #endif
     gl_Position = uViewProj * world;
 }
@@ -52,13 +56,12 @@ in vec2 vUv;
 uniform sampler2D uTexture;
 #endif
 #if SHADOWS
-in vec4 vShadow;
+in vec3 vShadow;
 uniform highp sampler2DShadow uShadowMap;
 uniform float uShadowStrength;
 uniform vec2 uShadowTexel;
 #endif
 out vec4 fragColor;
-uniform vec4 uMatColor;
 uniform vec3 uEmissive;
 uniform vec3 uCameraPos;
 uniform vec3 uSunDir;
@@ -75,7 +78,7 @@ uniform vec2 uFogRange;
 
 #if SHADOWS
 float ShadowFactor(float ndl) {
-    vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
+    vec3 p = vShadow;
     float bias = 0.0008 + 0.0025 * (1.0 - ndl);
     float z = p.z - bias;
 #if SHADOW_TAPS == 4
@@ -95,7 +98,7 @@ float ShadowFactor(float ndl) {
 #endif
 
 void main() {
-    vec4 base = uMatColor * vColor;
+    vec4 base = vColor;
 #if TEXTURED
     base *= texture(uTexture, vUv);
 #endif
@@ -310,6 +313,24 @@ in vec4 vColor;
 out vec4 fragColor;
 uniform sampler2D uTexture;
 void main() { fragColor = vColor * texture(uTexture, vUv); }
+)";
+
+// UI shapes without a texture (panels, bars, buttons): no lookup per pixel, which is most
+// of what a filled shape costs a software rasteriser.
+inline constexpr const char* kUiSolidFragment = R"(
+in vec2 vUv;
+in vec4 vColor;
+out vec4 fragColor;
+void main() { fragColor = vColor; }
+)";
+
+// The render scale's stretch to full size: one filtered lookup per output pixel, drawn as
+// the copy that presents the frame (cheaper than a scaled blit on a software rasteriser).
+inline constexpr const char* kUpscaleFragment = R"(
+in vec2 vNdc;
+out vec4 fragColor;
+uniform sampler2D uScene;
+void main() { fragColor = vec4(texture(uScene, vNdc * 0.5 + 0.5).rgb, 1.0); }
 )";
 
 // Fast approximate anti-aliasing over the finished scene, drawn as the copy that presents it

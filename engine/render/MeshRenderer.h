@@ -18,6 +18,11 @@ public:
     MaterialPtr material;  // null: plain white
     Color color = Color::White();
     bool castShadows = true;
+    // A simpler stand-in drawn (and casting) once the object's origin is farther than
+    // `farDistance` metres from the first camera, times the quality's draw-distance scale;
+    // none, or a distance of 0, keeps `mesh` at every distance.
+    MeshPtr farMesh;
+    float farDistance = 0.0f;
 
     void OnEnable() override;
     void OnDisable() override;

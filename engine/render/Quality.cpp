@@ -13,7 +13,7 @@ std::array<QualitySettings, kQualityLevelCount> g_settings = {{
     // drop out early; the scene drawn at three quarters of the size, then stretched. No depth
     // pre-pass: drawing the nearest batches first already spares most hidden pixels, and a
     // second vertex pass costs more than the shading it saves there.
-    {true, 1024, 40.0f, 0.6f, 0, false, 2, 0.5f, 0, false, 0.75f},
+    {true, 1024, 40.0f, 0.6f, 0, false, 2, 0.5f, 0, false, 0.625f},
     // Medium, the default: the lean FXAA in the presenting copy, finer shadows.
     {true, 2048, 60.0f, 0.8f, 0, true, 4, 0.75f, 1, false, 1.0f},
     // High: full distances, soft-edged shadows reaching further, 4x MSAA, every point light.

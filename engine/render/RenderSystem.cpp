@@ -33,7 +33,7 @@ void RenderSystem::SetFrameSize(int width, int height) {
     height_ = std::clamp(height, 1, 8192);
 }
 
-void RenderSystem::CollectScene(SceneView& view) {
+void RenderSystem::CollectScene(SceneView& view, const Vector3& eye, float lodScale) {
     view.ClearDraws();
     if (const RenderSettings* rs = RenderSettings::Current())
         view.environment = rs->environment;
@@ -67,9 +67,12 @@ void RenderSystem::CollectScene(SceneView& view) {
         if (!r->mesh)
             continue;
         DrawItem d;
-        d.mesh = r->mesh.get();
-        d.material = r->material.get();
         d.model = r->transform()->localToWorldMatrix();
+        const float farAt = r->farDistance * lodScale;
+        const bool far =
+            r->farMesh && farAt > 0 && SqrMagnitude(Vector3(d.model[3]) - eye) > farAt * farAt;
+        d.mesh = far ? r->farMesh.get() : r->mesh.get();
+        d.material = r->material.get();
         d.tint = r->color;
         d.layer = r->gameObject()->layer();
         d.castShadows = r->castShadows;
@@ -152,8 +155,8 @@ void RenderSystem::LateFrame() {
     ViewRegistry& seen = ViewRegistry::Get();
     seen.BeginFrame();
     if (!cameras.empty()) {
-        CollectScene(view_);
-        const QualitySettings& quality = GetQualitySettings(CurrentQuality());
+        const QualitySettings& quality = GetQualitySettings(renderer_->Quality());
+        CollectScene(view_, cameras.front()->View().position, quality.drawDistanceScale);
         for (const Camera* cam : cameras) {
             view_.camera = cam->View();
             seen.Add(PublishView(view_.camera, renderer_->ViewportAspect(cam->rect), quality));

@@ -43,7 +43,8 @@ public:
     const SceneView& lastView() const { return view_; }
 
     // Fills a view with the scene content (not the camera); shared with tools and tests.
-    static void CollectScene(SceneView& view);
+    // `eye` and `lodScale` choose between a renderer's mesh and its far stand-in.
+    static void CollectScene(SceneView& view, const Vector3& eye, float lodScale);
     // The volume a camera draws, as the view registry keeps it.
     static PublishedView PublishView(const CameraView& camera, float aspect,
                                      const QualitySettings& quality);

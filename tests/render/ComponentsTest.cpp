@@ -87,6 +87,44 @@ TEST_F(RenderComponents, OnlyEnabledRenderersOnActiveObjectsAreDrawn) {
     EXPECT_EQ(drawnChild->tint, Color::Green());
 }
 
+TEST_F(RenderComponents, FarStandInIsDrawnPastItsDistanceScaledByTheQualityLevel) {
+    AddCamera({0, 0, 0});
+    const MeshPtr stand = MakeBox({0.5f, 0.5f, 0.5f});
+    auto* prop = AddProp({0, 0, 20});
+    prop->farMesh = stand;
+    prop->farDistance = 25;
+    auto* plain = AddProp({0, 0, 60}, "NoStandIn");  // no far mesh: its own mesh everywhere
+    plain->farDistance = 10;
+    struct Case {
+        QualityLevel level;
+        float z;
+        float farDistance;
+        bool far;
+    };
+    const float lowScale = GetQualitySettings(QualityLevel::Low).drawDistanceScale;
+    ASSERT_LT(lowScale, 0.8f);  // Low switches at under 20 of the 25 m
+    const Case cases[] = {
+        {QualityLevel::High, 20, 25, false}, {QualityLevel::High, 30, 25, true},
+        {QualityLevel::Low, 20, 25, true},   {QualityLevel::Low, 10, 25, false},
+        {QualityLevel::High, 90, 0, false},  // a distance of 0 never switches
+    };
+    const QualityLevel before = CurrentQuality();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(QualityName(c.level)) + " at " + std::to_string(c.z));
+        SetCurrentQuality(c.level);
+        prop->transform()->SetPosition({0, 0, c.z});
+        prop->farDistance = c.farDistance;
+        Frame();
+        const auto& items = system->lastView().items;
+        ASSERT_EQ(items.size(), 2u);
+        for (const DrawItem& d : items) {
+            const bool isProp = Vector3(d.model[3]).z == c.z;
+            EXPECT_EQ(d.mesh, isProp && c.far ? stand.get() : box.get());
+        }
+    }
+    SetCurrentQuality(before);
+}
+
 TEST_F(RenderComponents, CamerasRenderByDepthAndMainPrefersTheTaggedOne) {
     EXPECT_EQ(Camera::main(), nullptr);
     auto* overlay = AddCamera({0, 0, 0}, 5);

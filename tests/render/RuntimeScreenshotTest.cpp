@@ -146,8 +146,8 @@ TEST_F(RenderGlRuntime, LowChosenBeforeTheStartIsTheFirstFramesQuality) {
     EXPECT_EQ(system->renderer().Quality(), QualityLevel::Low);
     EXPECT_LT(system->renderer().MsaaSamples(), 2);
     EXPECT_FALSE(system->renderer().PostAntiAliasing());
-    EXPECT_EQ(system->renderer().SceneWidth(), 480);  // three quarters of 640
-    EXPECT_EQ(system->renderer().SceneHeight(), 270);
+    EXPECT_EQ(system->renderer().SceneWidth(), 400);  // five eighths of 640
+    EXPECT_EQ(system->renderer().SceneHeight(), 225);
 }
 
 TEST_F(RenderGlRuntime, NightVariantIsMuchDarkerThanDay) {

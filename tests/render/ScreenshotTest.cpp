@@ -457,8 +457,55 @@ TEST_F(RenderGl, SceneIsDrawnAtTheRenderScaleOnlyWithoutAntiAliasing) {
         EXPECT_EQ(img.width, c.width);  // the output keeps its size
         EXPECT_EQ(img.height, c.height);
     }
-    // The shipped Low draws at three quarters.
-    EXPECT_FLOAT_EQ(shipped.renderScale, 0.75f);
+    // The shipped Low draws at five eighths (800x450 of 1280x720).
+    EXPECT_FLOAT_EQ(shipped.renderScale, 0.625f);
+}
+
+TEST_F(RenderGl, NoStaleSceneWhereAFrameDrawsNoCamera) {
+    // A full frame of sky and ground first, so each target holds a picture; then frames that
+    // draw nothing there must show black, whatever the level's targets (stretched, FXAA,
+    // multisampled).
+    const SceneView full = fixture_.Scene(true, false);
+    SceneView left = full;
+    left.viewport = {0, 0, 0.5f, 1};
+    UiDrawList ui;
+    ui.AddQuad({900, 100, 200, 150}, Color(0.1f, 0.9f, 0.2f));
+    auto lit = [](Rgb c) { return c.r > 12 || c.g > 12 || c.b > 12; };
+    for (QualityLevel q : {QualityLevel::Low, QualityLevel::Medium, QualityLevel::High}) {
+        SCOPED_TRACE(std::string(QualityName(q)));
+        const Image before = Frame(&full, nullptr, q);
+        ASSERT_GT(CountInRect(before, {kW / 2.0f, 0, kW / 2.0f, kH}, lit), kW * kH / 4);
+        // No camera: only the UI panel shows.
+        const Image uiOnly = Frame(nullptr, &ui, q);
+        EXPECT_EQ(CountInRect(uiOnly, {0, 0, kW, kH}, lit), 200 * 150);
+        // A camera on the left half: the right half stays black.
+        const Image half = Frame(&left, nullptr, q);
+        EXPECT_GT(CountInRect(half, {0, 0, kW / 2.0f - 4, kH}, lit), kW * kH / 4);
+        EXPECT_EQ(CountInRect(half, {kW / 2.0f + 4, 0, kW / 2.0f - 4, kH}, lit), 0);
+    }
+}
+
+TEST_F(RenderGl, UiMixesTexturedAndPlainShapesInAnyOrder) {
+    UiDrawList ui;
+    TextLayoutOptions o;
+    o.size = 44;
+    ui.AddText(*fixture_.font, "Score 1234", {36, 28}, o, Color::White());
+    ui.AddQuad({500, 300, 100, 80}, Color(0.1f, 0.9f, 0.2f));
+    ui.AddText(*fixture_.font, "Score 1234", {36, 400}, o, Color::White());
+    ui.AddQuad({700, 300, 100, 80}, Color(0.9f, 0.2f, 0.1f, 0.5f));
+    const Image img = Frame(nullptr, &ui, QualityLevel::Medium);
+    auto white = [](Rgb c) { return c.r > 200 && c.g > 200 && c.b > 200; };
+    EXPECT_GT(CountInRect(img, {36, 28, 330, 52}, white), 800);
+    EXPECT_GT(CountInRect(img, {36, 400, 330, 52}, white), 800);
+    const Rgb green = MeanAt(img, {550, 340});
+    EXPECT_NEAR(green.r, 26, 3);
+    EXPECT_NEAR(green.g, 230, 3);
+    EXPECT_NEAR(green.b, 51, 3);
+    // Half-transparent red over black.
+    const Rgb red = MeanAt(img, {750, 340});
+    EXPECT_NEAR(red.r, 115, 4);
+    EXPECT_NEAR(red.g, 26, 4);
+    EXPECT_LT(red.b, 20);
 }
 
 TEST_F(RenderGl, RenderScaleDrawsTheSceneSmallerInPlaceAndKeepsTheUiSharp) {
@@ -653,13 +700,13 @@ TEST(RenderGlProgramCache, CachedProgramsDrawTheSameAsCompiledOnes) {
 
     std::vector<std::string> first, second, damaged, refused;
     const Image compiled = draw(first);
-    ASSERT_TRUE(logged(first, "0 programs from the cache, 7 compiled")) << Join(first);
+    ASSERT_TRUE(logged(first, "0 programs from the cache, 9 compiled")) << Join(first);
     // The lit variants the scene needed beyond the set-up's are stored too.
-    ASSERT_GT(entries().size(), 7u);
+    ASSERT_GT(entries().size(), 9u);
     EXPECT_TRUE(f.Check(compiled, view.camera).empty()) << Join(f.Check(compiled, view.camera));
 
     const Image cached = draw(second);
-    EXPECT_TRUE(logged(second, "7 programs from the cache, 0 compiled")) << Join(second);
+    EXPECT_TRUE(logged(second, "9 programs from the cache, 0 compiled")) << Join(second);
     ASSERT_EQ(cached.pixels.size(), compiled.pixels.size());
     EXPECT_TRUE(cached.pixels == compiled.pixels);
 
@@ -667,7 +714,7 @@ TEST(RenderGlProgramCache, CachedProgramsDrawTheSameAsCompiledOnes) {
     for (const auto& p : entries())
         std::filesystem::resize_file(p, std::filesystem::file_size(p) / 2);
     const Image afterDamage = draw(damaged);
-    EXPECT_TRUE(logged(damaged, "0 programs from the cache, 7 compiled")) << Join(damaged);
+    EXPECT_TRUE(logged(damaged, "0 programs from the cache, 9 compiled")) << Join(damaged);
     EXPECT_TRUE(logged(damaged, "is damaged"));
     EXPECT_TRUE(afterDamage.pixels == compiled.pixels);
 
@@ -685,6 +732,6 @@ TEST(RenderGlProgramCache, CachedProgramsDrawTheSameAsCompiledOnes) {
     }
     const Image afterRefusal = draw(refused);
     EXPECT_TRUE(logged(refused, "refused cached program")) << Join(refused);
-    EXPECT_TRUE(logged(refused, "0 programs from the cache, 7 compiled")) << Join(refused);
+    EXPECT_TRUE(logged(refused, "0 programs from the cache, 9 compiled")) << Join(refused);
     EXPECT_TRUE(afterRefusal.pixels == compiled.pixels);
 }
