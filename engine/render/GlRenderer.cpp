@@ -9,6 +9,7 @@
 #include <cstring>
 #include <glm/gtc/type_ptr.hpp>
 #include <unordered_map>
+#include <utility>
 
 #include "engine/core/Log.h"
 #include "engine/render/GlShaders.h"
@@ -90,9 +91,12 @@ void SetColor3(GLint loc, const Color& c, float k = 1.0f) {
 
 struct GpuMesh {
     GLuint vao = 0, vbo = 0, ibo = 0;
-    GLsizei count = 0;  // indices
+    GLsizei count = 0;     // indices
+    GLsizei vertices = 0;  // welded vertices in the vertex buffer
     GLenum indexType = GL_UNSIGNED_SHORT;
     std::uint32_t version = 0;
+    // Set while the mesh's only copy is these buffers (the mesh dropped its own).
+    const Mesh* heldFor = nullptr;
 };
 
 // What the GPU keeps per vertex. Normals are not needed (flat shading derives them per
@@ -164,6 +168,10 @@ private:
     void DestroyTargets();
     void ReleaseDead();
     GpuMesh* Upload(const Mesh& mesh);
+    // Lets the mesh drop its CPU copy now that `g` holds it.
+    void HoldCpuCopy(const Mesh& mesh, GpuMesh& g);
+    // The triangles of `g` as the mesh had them (normals aside); empty when unreadable.
+    std::vector<Vertex> ReadBack(std::uint64_t id);
     GLuint TextureId(const Texture* texture);
     void BindInstances(std::uint32_t first);
     // Lit draws, each material with the shader variant it needs.
@@ -325,9 +333,17 @@ bool GlRenderer::Init() {
 }
 
 GlRenderer::~GlRenderer() {
+    window_.MakeCurrent();
+    // Meshes that outlive this context get their CPU copies back while the buffers still
+    // exist, so a later context can upload them again. Meshes already gone are skipped.
+    for (std::uint64_t id : dead_)
+        if (auto it = meshes_.find(id); it != meshes_.end())
+            it->second.heldFor = nullptr;
+    for (auto& [id, m] : meshes_)
+        if (const Mesh* mesh = std::exchange(m.heldFor, nullptr))
+            mesh->RestoreCpuCopy();
     if (listener_)
         Resource::RemoveReleaseListener(listener_);
-    window_.MakeCurrent();
     DestroyTargets();
     if (shadowFbo_)
         glDeleteFramebuffers(1, &shadowFbo_);
@@ -513,8 +529,21 @@ void GlRenderer::ReleaseDead() {
 
 GpuMesh* GlRenderer::Upload(const Mesh& mesh) {
     GpuMesh& g = meshes_[mesh.Id()];
-    if (g.vao && g.version == mesh.Version())
+    if (g.vao && g.version == mesh.Version()) {
+        if (!g.heldFor && mesh.HasCpuCopy())
+            HoldCpuCopy(mesh, g);  // read back since (or kept then): drop it again
         return &g;
+    }
+    if (g.heldFor) {
+        // Changed geometry comes with its own copy; the old buffers are not its copy any more.
+        g.heldFor = nullptr;
+    }
+    // The copy may live in another context's buffers; reading it back makes that current.
+    const bool copyElsewhere = !mesh.HasCpuCopy();
+    if (copyElsewhere) {
+        mesh.RestoreCpuCopy();
+        window_.MakeCurrent();
+    }
     if (!g.vao) {
         glGenVertexArrays(1, &g.vao);
         glGenBuffers(1, &g.vbo);
@@ -569,8 +598,68 @@ GpuMesh* GlRenderer::Upload(const Mesh& mesh) {
         g.indexType = GL_UNSIGNED_INT;
     }
     g.count = static_cast<GLsizei>(indices.size());
+    g.vertices = static_cast<GLsizei>(verts.size());
     g.version = mesh.Version();
+    HoldCpuCopy(mesh, g);
     return &g;
+}
+
+void GlRenderer::HoldCpuCopy(const Mesh& mesh, GpuMesh& g) {
+    const std::uint64_t id = mesh.Id();
+    if (mesh.ReleaseCpuCopy([this, id] { return ReadBack(id); }))
+        g.heldFor = &mesh;
+}
+
+std::vector<Vertex> GlRenderer::ReadBack(std::uint64_t id) {
+    std::vector<Vertex> out;
+    auto it = meshes_.find(id);
+    if (it == meshes_.end() || !it->second.vao)
+        return out;
+    GpuMesh& g = it->second;
+    g.heldFor = nullptr;  // the mesh has its copy again
+    window_.MakeCurrent();
+    // The element buffer binding belongs to the vertex array: bind the mesh's own.
+    glBindVertexArray(g.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+    const auto vertexBytes =
+        static_cast<GLsizeiptr>(g.vertices) * static_cast<GLsizeiptr>(sizeof(GpuVertex));
+    const bool small = g.indexType == GL_UNSIGNED_SHORT;
+    const auto indexBytes = static_cast<GLsizeiptr>(g.count) * (small ? 2 : 4);
+    const void* vdata = vertexBytes > 0
+                            ? glMapBufferRange(GL_ARRAY_BUFFER, 0, vertexBytes, GL_MAP_READ_BIT)
+                            : nullptr;
+    const void* idata = vdata && indexBytes > 0 ? glMapBufferRange(GL_ELEMENT_ARRAY_BUFFER, 0,
+                                                                   indexBytes, GL_MAP_READ_BIT)
+                                                : nullptr;
+    if (vdata && idata) {
+        const auto* verts = static_cast<const GpuVertex*>(vdata);
+        out.resize(static_cast<std::size_t>(g.count));
+        for (std::size_t i = 0; i < out.size(); ++i) {
+            std::uint32_t k = 0;
+            if (small) {
+                std::uint16_t k16 = 0;
+                std::memcpy(&k16, static_cast<const std::uint8_t*>(idata) + i * 2, 2);
+                k = k16;
+            } else {
+                std::memcpy(&k, static_cast<const std::uint8_t*>(idata) + i * 4, 4);
+            }
+            if (k >= static_cast<std::uint32_t>(g.vertices)) {
+                out.clear();
+                break;
+            }
+            out[i].position = verts[k].position;
+            out[i].color = verts[k].color;
+            out[i].uv = verts[k].uv;
+        }
+    }
+    if (idata)
+        glUnmapBuffer(GL_ELEMENT_ARRAY_BUFFER);
+    if (vdata)
+        glUnmapBuffer(GL_ARRAY_BUFFER);
+    glBindVertexArray(0);
+    if (out.empty())
+        Log::Error("Renderer: a mesh's buffers could not be read back");
+    return out;
 }
 
 GLuint GlRenderer::TextureId(const Texture* t) {

@@ -1,0 +1,18 @@
+#include "engine/core/Memory.h"
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
+namespace Engine::Memory {
+
+bool TrimHeap() {
+#if defined(__GLIBC__)
+    malloc_trim(0);
+    return true;
+#else
+    return false;
+#endif
+}
+
+}  // namespace Engine::Memory
