@@ -127,6 +127,9 @@ struct GpuVertexHash {
 struct GpuTexture {
     GLuint id = 0;
     std::uint32_t version = 0;
+    int width = 0, height = 0;
+    // Set while the texture's only copy of its pixels is this one.
+    const Texture* heldFor = nullptr;
 };
 
 struct QuadVertex {
@@ -164,6 +167,8 @@ public:
 
 private:
     void EnsureTargets(int width, int height, int samples, bool fxaa, float scale);
+    // The output target, made on the first frame that is not drawn straight to the window.
+    void EnsureOutputTarget();
     void EnsureShadowMap(int size);
     void DestroyTargets();
     void ReleaseDead();
@@ -172,6 +177,9 @@ private:
     void HoldCpuCopy(const Mesh& mesh, GpuMesh& g);
     // The triangles of `g` as the mesh had them (normals aside); empty when unreadable.
     std::vector<Vertex> ReadBack(std::uint64_t id);
+    void HoldCpuCopy(const Texture& texture, GpuTexture& g);
+    // Level 0 of the texture, top row first; empty when unreadable.
+    std::vector<std::uint8_t> ReadBackPixels(std::uint64_t id);
     GLuint TextureId(const Texture* texture);
     void BindInstances(std::uint32_t first);
     // Lit draws, each material with the shader variant it needs.
@@ -235,6 +243,7 @@ private:
     GLuint uiVao_ = 0, uiVbo_ = 0;
     GLuint whiteTex_ = 0;
     int targetW_ = 0, targetH_ = 0;
+    bool targetsMade_ = false;
     bool resolved_ = false;
     bool haveFrame_ = false;
     // The scene's own target is copied (scaled or anti-aliased) straight into the window and
@@ -336,12 +345,18 @@ GlRenderer::~GlRenderer() {
     window_.MakeCurrent();
     // Meshes that outlive this context get their CPU copies back while the buffers still
     // exist, so a later context can upload them again. Meshes already gone are skipped.
-    for (std::uint64_t id : dead_)
+    for (std::uint64_t id : dead_) {
         if (auto it = meshes_.find(id); it != meshes_.end())
             it->second.heldFor = nullptr;
+        if (auto it = textures_.find(id); it != textures_.end())
+            it->second.heldFor = nullptr;
+    }
     for (auto& [id, m] : meshes_)
         if (const Mesh* mesh = std::exchange(m.heldFor, nullptr))
             mesh->RestoreCpuCopy();
+    for (auto& [id, t] : textures_)
+        if (const Texture* texture = std::exchange(t.heldFor, nullptr))
+            texture->RestoreCpuCopy();
     if (listener_)
         Resource::RemoveReleaseListener(listener_);
     DestroyTargets();
@@ -392,13 +407,15 @@ void GlRenderer::DestroyTargets() {
     sceneFbo_ = sceneTex_ = sceneDepth_ = 0;
     sceneW_ = sceneH_ = 0;
     targetW_ = targetH_ = 0;
+    targetsMade_ = false;
 }
 
 void GlRenderer::EnsureTargets(int w, int h, int samples, bool fxaa, float scale) {
     if (w == targetW_ && h == targetH_ && samples == samples_ && fxaa == fxaaOn_ &&
-        scale == renderScale_ && outFbo_)
+        scale == renderScale_ && targetsMade_)
         return;
     DestroyTargets();
+    targetsMade_ = true;
     targetW_ = w;
     targetH_ = h;
     samples_ = samples;
@@ -414,10 +431,6 @@ void GlRenderer::EnsureTargets(int w, int h, int samples, bool fxaa, float scale
             glRenderbufferStorage(GL_RENDERBUFFER, format, w, h);
         return rb;
     };
-    glGenFramebuffers(1, &outFbo_);
-    glBindFramebuffer(GL_FRAMEBUFFER, outFbo_);
-    outColor_ = renderbuffer(GL_RGBA8, 0);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, outColor_);
     if (samples > 1) {
         glGenFramebuffers(1, &msaaFbo_);
         glBindFramebuffer(GL_FRAMEBUFFER, msaaFbo_);
@@ -471,10 +484,23 @@ void GlRenderer::EnsureTargets(int w, int h, int samples, bool fxaa, float scale
             sceneW_ = sceneH_ = 0;
         }
     }
-    // The output takes only the UI when the scene is drawn elsewhere: no depth buffer then.
+}
+
+void GlRenderer::EnsureOutputTarget() {
+    if (outFbo_)
+        return;
+    const int w = targetW_, h = targetH_;
+    glGenFramebuffers(1, &outFbo_);
     glBindFramebuffer(GL_FRAMEBUFFER, outFbo_);
+    glGenRenderbuffers(1, &outColor_);
+    glBindRenderbuffer(GL_RENDERBUFFER, outColor_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, outColor_);
+    // The output takes only the UI when the scene is drawn elsewhere: no depth buffer then.
     if (!msaaFbo_ && !sceneFbo_) {
-        outDepth_ = renderbuffer(GL_DEPTH_COMPONENT24, 0);
+        glGenRenderbuffers(1, &outDepth_);
+        glBindRenderbuffer(GL_RENDERBUFFER, outDepth_);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, outDepth_);
     }
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
@@ -666,8 +692,17 @@ GLuint GlRenderer::TextureId(const Texture* t) {
     if (!t)
         return whiteTex_;
     GpuTexture& g = textures_[t->Id()];
-    if (g.id && g.version == t->Version())
+    if (g.id && g.version == t->Version()) {
+        if (!g.heldFor && t->HasCpuCopy())
+            HoldCpuCopy(*t, g);
         return g.id;
+    }
+    g.heldFor = nullptr;
+    if (!t->HasCpuCopy()) {
+        // Held by another context: reading it back makes that one current.
+        t->RestoreCpuCopy();
+        window_.MakeCurrent();
+    }
     if (!g.id)
         glGenTextures(1, &g.id);
     glBindTexture(GL_TEXTURE_2D, g.id);
@@ -685,7 +720,45 @@ GLuint GlRenderer::TextureId(const Texture* t) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
     g.version = t->Version();
+    g.width = t->Width();
+    g.height = t->Height();
+    HoldCpuCopy(*t, g);
     return g.id;
+}
+
+void GlRenderer::HoldCpuCopy(const Texture& texture, GpuTexture& g) {
+    const std::uint64_t id = texture.Id();
+    if (texture.ReleaseCpuCopy([this, id] { return ReadBackPixels(id); }))
+        g.heldFor = &texture;
+}
+
+std::vector<std::uint8_t> GlRenderer::ReadBackPixels(std::uint64_t id) {
+    std::vector<std::uint8_t> out;
+    auto it = textures_.find(id);
+    if (it == textures_.end() || !it->second.id)
+        return out;
+    GpuTexture& g = it->second;
+    g.heldFor = nullptr;
+    window_.MakeCurrent();
+    GLint bound = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+    GLuint fbo = 0;
+    glGenFramebuffers(1, &fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, g.id, 0);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) {
+        out.resize(static_cast<std::size_t>(g.width) * static_cast<std::size_t>(g.height) * 4);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        // Uploaded top row first, so the first row read is the top one as well.
+        glReadPixels(0, 0, g.width, g.height, GL_RGBA, GL_UNSIGNED_BYTE, out.data());
+        if (glGetError() != GL_NO_ERROR)
+            out.clear();
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(bound));
+    glDeleteFramebuffers(1, &fbo);
+    if (out.empty())
+        Log::Error("Renderer: a texture could not be read back");
+    return out;
 }
 
 void GlRenderer::BindInstances(std::uint32_t first) {
@@ -729,6 +802,10 @@ void GlRenderer::BeginFrame(int width, int height) {
     // A multisampled resolve must not change format, so MSAA keeps the output target.
     direct_ = sceneFbo_ && !keepFrame_ && window_.Visible() &&
               window_.FramebufferWidth() == width_ && window_.FramebufferHeight() == height_;
+    // A frame drawn straight to the window never touches the output target: a picture's
+    // worth of memory saved while every frame goes that way.
+    if (!direct_)
+        EnsureOutputTarget();
     BindOutput();
     glViewport(0, 0, width_, height_);
     glDepthMask(GL_TRUE);

@@ -46,7 +46,6 @@ public:
     // from the back end's buffers (`restore`) when something reads the vertices again, and
     // the back end hands it back before its buffers go. Only a mesh whose every normal is
     // its face's own (what the builder makes) lets go, since the buffers keep no normals.
-    enum class CpuCopy { ReleaseWhenUploaded, Keep };
     void SetCpuCopy(CpuCopy policy);
     CpuCopy CpuCopyPolicy() const { return policy_; }
     bool HasCpuCopy() const { return !restore_; }
