@@ -44,7 +44,7 @@ TEST(CpuCopy, MeshesLetGoOnlyWhatCanBeRebuilt) {
         {"built, mirrored and rotated parts",
          MeshBuilder()
              .Box({1, 2, 3}, Color::Green(), glm::scale(rotated, Vector3(-1, 1, 1)))
-             .Cone(0.3f, 1, 7, Color::Blue(), rotated)
+             .Cone(0.3f, 1, 7, Color(0.1f, 0.2f, 0.9f), rotated)
              .Build(),
          true},
         // Normals a back end does not keep would be lost.

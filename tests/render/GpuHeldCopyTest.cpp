@@ -80,7 +80,7 @@ std::vector<std::uint8_t> Pattern(int w, int h) {
 TEST_F(GpuHeldCopy, CopiesComeBackBitForBitWhenReadAndWhenTheContextGoes) {
     MeshPtr mesh = MeshBuilder()
                        .Sphere(1.0f, 14, 9, Color(0.9f, 0.2f, 0.1f))
-                       .Box({0.5f, 2, 0.5f}, Color::Blue())
+                       .Box({0.5f, 2, 0.5f}, Color(0.1f, 0.2f, 0.9f))
                        .Build("probe");
     const std::vector<Vertex> original = mesh->Vertices();
     const std::vector<std::uint8_t> pixels = Pattern(13, 7);  // odd width: no row padding
