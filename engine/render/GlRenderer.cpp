@@ -128,9 +128,21 @@ struct GpuTexture {
     GLuint id = 0;
     std::uint32_t version = 0;
     int width = 0, height = 0;
+    // White with only the alpha varying (glyph atlases): stored as one channel, read as
+    // white through the swizzle, so the shaders see the same texels at a quarter the memory.
+    bool alphaOnly = false;
     // Set while the texture's only copy of its pixels is this one.
     const Texture* heldFor = nullptr;
 };
+
+bool IsWhiteWithAlpha(const std::vector<std::uint8_t>& rgba) {
+    if (rgba.size() < 4)
+        return false;
+    for (std::size_t i = 0; i + 3 < rgba.size(); i += 4)
+        if ((rgba[i] & rgba[i + 1] & rgba[i + 2]) != 255)
+            return false;
+    return true;
+}
 
 struct QuadVertex {
     Vector3 position;
@@ -707,8 +719,24 @@ GLuint GlRenderer::TextureId(const Texture* t) {
         glGenTextures(1, &g.id);
     glBindTexture(GL_TEXTURE_2D, g.id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->Width(), t->Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 t->Pixels().data());
+    const std::vector<std::uint8_t>& px = t->Pixels();
+    g.alphaOnly = IsWhiteWithAlpha(px);
+    if (g.alphaOnly) {
+        std::vector<std::uint8_t> alpha(px.size() / 4);
+        for (std::size_t i = 0; i < alpha.size(); ++i)
+            alpha[i] = px[i * 4 + 3];
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, t->Width(), t->Height(), 0, GL_RED, GL_UNSIGNED_BYTE,
+                     alpha.data());
+    } else {
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->Width(), t->Height(), 0, GL_RGBA,
+                     GL_UNSIGNED_BYTE, px.data());
+    }
+    const GLint swizzle[4] = {g.alphaOnly ? GL_ONE : GL_RED, g.alphaOnly ? GL_ONE : GL_GREEN,
+                              g.alphaOnly ? GL_ONE : GL_BLUE, g.alphaOnly ? GL_RED : GL_ALPHA};
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, swizzle[0]);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, swizzle[1]);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, swizzle[2]);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, swizzle[3]);
     const bool linear = t->Filter() == TextureFilter::Linear;
     if (t->Mipmaps())
         glGenerateMipmap(GL_TEXTURE_2D);
@@ -749,10 +777,16 @@ std::vector<std::uint8_t> GlRenderer::ReadBackPixels(std::uint64_t id) {
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) {
         out.resize(static_cast<std::size_t>(g.width) * static_cast<std::size_t>(g.height) * 4);
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        // Uploaded top row first, so the first row read is the top one as well.
+        // Uploaded top row first, so the first row read is the top one as well. A one-channel
+        // texture reads as (alpha, 0, 0, 1): the swizzle applies to sampling only.
         glReadPixels(0, 0, g.width, g.height, GL_RGBA, GL_UNSIGNED_BYTE, out.data());
         if (glGetError() != GL_NO_ERROR)
             out.clear();
+        if (g.alphaOnly)
+            for (std::size_t i = 0; i < out.size(); i += 4) {
+                out[i + 3] = out[i];
+                out[i] = out[i + 1] = out[i + 2] = 255;
+            }
     }
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(bound));
     glDeleteFramebuffers(1, &fbo);

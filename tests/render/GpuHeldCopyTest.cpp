@@ -87,12 +87,22 @@ TEST_F(GpuHeldCopy, CopiesComeBackBitForBitWhenReadAndWhenTheContextGoes) {
     auto texture =
         std::make_shared<Texture>(13, 7, pixels, TextureFilter::Nearest, TextureWrap::Clamp, false);
     MaterialPtr material = MakeMaterial(Color::White());
+    // White with only the alpha varying (a glyph atlas) is kept in one channel: it must still
+    // read back as the RGBA it was.
+    std::vector<std::uint8_t> glyphs = Pattern(9, 5);
+    for (std::size_t i = 0; i < glyphs.size(); i += 4)
+        glyphs[i] = glyphs[i + 1] = glyphs[i + 2] = 255;
+    auto atlas =
+        std::make_shared<Texture>(9, 5, glyphs, TextureFilter::Linear, TextureWrap::Clamp, true);
 
     Draw(*a_.renderer, *mesh, *material, texture.get());
+    Draw(*a_.renderer, *mesh, *material, atlas.get());
     EXPECT_FALSE(mesh->HasCpuCopy()) << "the renderer holds the only copy";
     EXPECT_FALSE(texture->HasCpuCopy());
+    EXPECT_FALSE(atlas->HasCpuCopy());
     EXPECT_TRUE(SameBytes(mesh->Vertices(), original));
     EXPECT_EQ(texture->Pixels(), pixels);
+    EXPECT_EQ(atlas->Pixels(), glyphs);
 
     // Drawn again after the read-back, the copies go again.
     Draw(*a_.renderer, *mesh, *material, texture.get());
