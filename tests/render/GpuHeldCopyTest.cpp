@@ -57,11 +57,25 @@ void Draw(Renderer& r, const Mesh& mesh, const Material& material, const Texture
     r.EndFrame();
 }
 
+// These tests close windows. Closing the last one ends the display connection, and Xvfb
+// resets when its last client leaves: a window opened right then (the next suite's) fails.
+// One hidden window stays open until the process ends.
+void KeepTheDisplayOpen() {
+    static std::unique_ptr<Window> anchor = [] {
+        WindowSettings ws;
+        ws.width = 16;
+        ws.height = 16;
+        ws.visible = false;
+        return Window::Create(ws);
+    }();
+}
+
 class GpuHeldCopy : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!std::getenv("DISPLAY"))
             GTEST_SKIP() << "no display: run under xvfb-run";
+        KeepTheDisplayOpen();
         a_ = MakeContext();
         ASSERT_TRUE(a_.renderer) << "a display is set but no GL context could be made";
     }
@@ -111,14 +125,16 @@ TEST_F(GpuHeldCopy, CopiesComeBackBitForBitWhenReadAndWhenTheContextGoes) {
 
     // The context goes: the copies are back before its buffers are, and a new context
     // uploads them.
+    Context b = MakeContext();
+    ASSERT_TRUE(b.renderer);
     a_.renderer.reset();
     a_.window.reset();
     EXPECT_TRUE(mesh->HasCpuCopy());
     EXPECT_TRUE(texture->HasCpuCopy());
+    EXPECT_TRUE(atlas->HasCpuCopy());
     EXPECT_TRUE(SameBytes(mesh->Vertices(), original));
     EXPECT_EQ(texture->Pixels(), pixels);
-    Context b = MakeContext();
-    ASSERT_TRUE(b.renderer);
+    EXPECT_EQ(atlas->Pixels(), glyphs);
     Draw(*b.renderer, *mesh, *material, texture.get());
     EXPECT_TRUE(SameBytes(mesh->Vertices(), original));
     EXPECT_EQ(texture->Pixels(), pixels);
