@@ -19,6 +19,7 @@
 #include "content/RunSummary.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Memory.h"
 #include "engine/platform/WebPortal.h"
 #include "engine/render/Font.h"
 #include "engine/render/RenderSystem.h"
@@ -34,6 +35,7 @@ constexpr float kFixedFrame = 1.0f / 60.0f;
 constexpr float kLongestFrame = 0.1f;  // a stall (window drag, debugger) counts as this much
 
 constexpr float kSecondsAfterOutcome = 1.0f;  // the end screen pays and saves meanwhile
+constexpr int kFramesBeforeTrim = 3;          // the first frames of a scene upload what it shows
 
 // Seconds of a frame on the fixed clock: --frame-ms, else 60 Hz.
 float FixedFrame(const RunOptions& o) {
@@ -169,6 +171,12 @@ int RunGame(const RunOptions& o) {
     double nextSave = o.saveEvery;
     double realSeconds = 0;
     long endsAt = -1;
+    // A scene's load is done once its first frames have drawn (the renderer uploads what it
+    // sees and drops the CPU copies): then its leftovers go back to the system.
+    int trimAfterFrames = kFramesBeforeTrim;
+    Engine::SceneManager::sceneLoaded().Subscribe(
+        &trimAfterFrames,
+        [&trimAfterFrames](Engine::Scene&) { trimAfterFrames = kFramesBeforeTrim; });
     for (long frame = 0; limit < 0 || frame < limit; ++frame) {
         if (window) {
             // Keyboard, mouse, gamepads and the close button; the input system copies the
@@ -215,7 +223,10 @@ int RunGame(const RunOptions& o) {
         stats.AddFrame(
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
                 .count());
+        if (trimAfterFrames > 0 && --trimAfterFrames == 0)
+            Engine::Memory::TrimHeap();
     }
+    Engine::SceneManager::sceneLoaded().Unsubscribe(&trimAfterFrames);
     if (window)
         SaveWindowPlacement(*window);
     // However the run ended (limit, Escape, the close button), components get their quit

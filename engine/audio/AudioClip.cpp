@@ -15,7 +15,35 @@ AudioClip::AudioClip(std::string name, std::vector<float> samples, int channels,
       data_(std::move(samples)),
       channels_(channels),
       frequency_(frequency),
-      id_(g_nextClipId.fetch_add(1)) {}
+      id_(g_nextClipId.fetch_add(1)) {
+    frames_ = channels_ > 0 ? data_.size() / static_cast<std::size_t>(channels_) : 0;
+}
+
+const std::vector<float>& AudioClip::data() const {
+    if (released_) {
+        released_ = false;
+        std::vector<float> back = reload_ ? reload_() : std::vector<float>{};
+        if (back.size() != frames_ * static_cast<std::size_t>(channels_)) {
+            // Silence of the right length keeps every reader in bounds.
+            Log::Error("Audio clip '" + name_ + "': its samples could not be made again");
+            back.assign(frames_ * static_cast<std::size_t>(channels_), 0.0f);
+        }
+        data_ = std::move(back);
+    }
+    return data_;
+}
+
+void AudioClip::SetReload(Reload reload) const {
+    reload_ = std::move(reload);
+}
+
+bool AudioClip::ReleaseSamples() const {
+    if (released_ || !reload_ || data_.empty())
+        return false;
+    std::vector<float>().swap(data_);
+    released_ = true;
+    return true;
+}
 
 std::shared_ptr<AudioClip> AudioClip::Create(std::string name, std::vector<float> samples,
                                              int channels, int frequency) {
@@ -40,7 +68,7 @@ std::shared_ptr<AudioClip> AudioClip::Create(std::string name, std::vector<float
 
 float AudioClip::Peak() const {
     float p = 0.0f;
-    for (float s : data_)
+    for (float s : data())
         p = std::max(p, std::fabs(s));
     return p;
 }

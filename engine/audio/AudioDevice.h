@@ -53,6 +53,9 @@ public:
     // Once per frame with the real (unscaled) time passed: retires finished voices.
     virtual void Update(float realDelta) = 0;
     virtual int activeVoices() const = 0;
+    // Takes the clip's samples into the device ahead of its first play, where the device keeps
+    // its own copy (the clip may then let its own go). Nothing by default.
+    virtual void Prepare(const AudioClipPtr& clip) { (void)clip; }
 };
 
 // Keeps pitch and gain inside what every back end accepts; non-finite values fall back

@@ -108,10 +108,11 @@ OpenALDevice::~OpenALDevice() {
 unsigned OpenALDevice::BufferFor(const AudioClipPtr& clip) {
     if (auto it = buffers_.find(clip->id()); it != buffers_.end())
         return it->second.buffer;
-    std::vector<std::int16_t> pcm(clip->data().size());
+    const std::vector<float>& samples = clip->data();
+    std::vector<std::int16_t> pcm(samples.size());
     for (std::size_t i = 0; i < pcm.size(); ++i)
         pcm[i] = static_cast<std::int16_t>(
-            std::lround(Mathf::Clamp(clip->data()[i], -1.0f, 1.0f) * 32767.0f));
+            std::lround(Mathf::Clamp(samples[i], -1.0f, 1.0f) * 32767.0f));
     alGetError();
     ALuint buf = 0;
     alGenBuffers(1, &buf);
@@ -125,7 +126,13 @@ unsigned OpenALDevice::BufferFor(const AudioClipPtr& clip) {
         return 0;
     }
     buffers_[clip->id()] = {clip, buf};
+    clip->ReleaseSamples();  // the buffer holds them now
     return buf;
+}
+
+void OpenALDevice::Prepare(const AudioClipPtr& clip) {
+    if (clip && clip->samples() > 0)
+        BufferFor(clip);
 }
 
 unsigned OpenALDevice::TakeSource() {

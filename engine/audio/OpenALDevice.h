@@ -32,6 +32,7 @@ public:
     const ListenerParams& listener() const override { return listener_; }
     void Update(float realDelta) override;
     int activeVoices() const override { return static_cast<int>(voices_.size()); }
+    void Prepare(const AudioClipPtr& clip) override;
 
 private:
     struct Impl;

@@ -6,6 +6,7 @@
 #include <optional>
 #include <set>
 
+#include "engine/audio/Audio.h"
 #include "engine/audio/SoundCache.h"
 #include "engine/audio/Synth.h"
 #include "engine/core/Log.h"
@@ -84,6 +85,14 @@ AudioClipPtr MakeClip(const std::string& cacheFolder, const std::string& name,
         if (clip)
             SoundCache::StoreIn(cacheFolder, key, *clip);
     }
+    // Both ways give the same samples, so a device may drop the clip's own once it has them.
+    if (clip)
+        clip->SetReload([cacheFolder, key, name, preset] {
+            if (AudioClipPtr again = SoundCache::LoadFrom(cacheFolder, key, name))
+                return again->data();
+            AudioClipPtr made = RenderPreset(preset);
+            return made ? made->data() : std::vector<float>{};
+        });
     return clip;
 }
 
@@ -104,8 +113,14 @@ std::future<Made>& Pending() {
 }  // namespace
 
 int SoundLibrary::Publish(Made made) {
-    for (auto& [name, clip] : made.clips)
+    // The device takes every clip now: its 16-bit copy replaces the clip's float samples,
+    // half the memory, instead of both staying for the clips that get played.
+    AudioDevice* device = Audio::IsInitialized() ? &Audio::Device() : nullptr;
+    for (auto& [name, clip] : made.clips) {
+        if (device)
+            device->Prepare(clip);
         Clips()[name] = std::move(clip);
+    }
     const int count = static_cast<int>(made.clips.size());
     Log::Info("Sound presets: " + std::to_string(count) + " clips rendered from '" + made.folder +
               "'");

@@ -10,6 +10,7 @@
 #include <glm/gtc/type_ptr.hpp>
 #include <thread>
 #include <unordered_map>
+#include <utility>
 
 #include "engine/core/Log.h"
 #include "engine/render/GlShaders.h"
@@ -142,15 +143,33 @@ void SetColor3(GLint loc, const Color& c, float k = 1.0f) {
 
 struct GpuMesh {
     GLuint vao = 0, vbo = 0, ibo = 0;
-    GLsizei count = 0;  // indices
+    GLsizei count = 0;     // indices
+    GLsizei vertices = 0;  // welded vertices in the vertex buffer
     GLenum indexType = GL_UNSIGNED_SHORT;
     std::uint32_t version = 0;
+    // Set while the mesh's only copy is these buffers (the mesh dropped its own).
+    const Mesh* heldFor = nullptr;
 };
 
 struct GpuTexture {
     GLuint id = 0;
     std::uint32_t version = 0;
+    int width = 0, height = 0;
+    // White with only the alpha varying (glyph atlases): stored as one channel, read as
+    // white through the swizzle, so the shaders see the same texels at a quarter the memory.
+    bool alphaOnly = false;
+    // Set while the texture's only copy of its pixels is this one.
+    const Texture* heldFor = nullptr;
 };
+
+bool IsWhiteWithAlpha(const std::vector<std::uint8_t>& rgba) {
+    if (rgba.size() < 4)
+        return false;
+    for (std::size_t i = 0; i + 3 < rgba.size(); i += 4)
+        if ((rgba[i] & rgba[i + 1] & rgba[i + 2]) != 255)
+            return false;
+    return true;
+}
 
 struct QuadVertex {
     Vector3 position;
@@ -187,12 +206,21 @@ public:
 
 private:
     void EnsureTargets(int width, int height, int samples, bool fxaa, float scale);
+    // The output target, made on the first frame that is not drawn straight to the window.
+    void EnsureOutputTarget();
     void EnsureShadowMap(int size);
     void DestroyTargets();
     void ReleaseDead();
     // Welds the meshes this frame draws that the device lacks, on several threads at once.
     void UploadNewMeshes(const FrameBatches& fb);
     GpuMesh* Upload(const Mesh& mesh, const WeldedMesh* welded = nullptr);
+    // Lets the mesh drop its CPU copy now that `g` holds it.
+    void HoldCpuCopy(const Mesh& mesh, GpuMesh& g);
+    // The triangles of `g` as the mesh had them (normals aside); empty when unreadable.
+    std::vector<Vertex> ReadBack(std::uint64_t id);
+    void HoldCpuCopy(const Texture& texture, GpuTexture& g);
+    // Level 0 of the texture, top row first; empty when unreadable.
+    std::vector<std::uint8_t> ReadBackPixels(std::uint64_t id);
     GLuint TextureId(const Texture* texture);
     void BindInstances(std::uint32_t first);
     // Lit draws, each material with the shader variant it needs.
@@ -261,6 +289,7 @@ private:
     GLuint uiVao_ = 0, uiVbo_ = 0;
     GLuint whiteTex_ = 0;
     int targetW_ = 0, targetH_ = 0;
+    bool targetsMade_ = false;
     bool resolved_ = false;
     bool clearPending_ = false;
     bool haveFrame_ = false;
@@ -380,9 +409,23 @@ bool GlRenderer::Init() {
 }
 
 GlRenderer::~GlRenderer() {
+    window_.MakeCurrent();
+    // Meshes that outlive this context get their CPU copies back while the buffers still
+    // exist, so a later context can upload them again. Meshes already gone are skipped.
+    for (std::uint64_t id : dead_) {
+        if (auto it = meshes_.find(id); it != meshes_.end())
+            it->second.heldFor = nullptr;
+        if (auto it = textures_.find(id); it != textures_.end())
+            it->second.heldFor = nullptr;
+    }
+    for (auto& [id, m] : meshes_)
+        if (const Mesh* mesh = std::exchange(m.heldFor, nullptr))
+            mesh->RestoreCpuCopy();
+    for (auto& [id, t] : textures_)
+        if (const Texture* texture = std::exchange(t.heldFor, nullptr))
+            texture->RestoreCpuCopy();
     if (listener_)
         Resource::RemoveReleaseListener(listener_);
-    window_.MakeCurrent();
     DestroyTargets();
     if (shadowFbo_)
         glDeleteFramebuffers(1, &shadowFbo_);
@@ -431,13 +474,15 @@ void GlRenderer::DestroyTargets() {
     sceneFbo_ = sceneTex_ = sceneDepth_ = 0;
     sceneW_ = sceneH_ = 0;
     targetW_ = targetH_ = 0;
+    targetsMade_ = false;
 }
 
 void GlRenderer::EnsureTargets(int w, int h, int samples, bool fxaa, float scale) {
     if (w == targetW_ && h == targetH_ && samples == samples_ && fxaa == fxaaOn_ &&
-        scale == renderScale_ && outFbo_)
+        scale == renderScale_ && targetsMade_)
         return;
     DestroyTargets();
+    targetsMade_ = true;
     targetW_ = w;
     targetH_ = h;
     samples_ = samples;
@@ -453,10 +498,6 @@ void GlRenderer::EnsureTargets(int w, int h, int samples, bool fxaa, float scale
             glRenderbufferStorage(GL_RENDERBUFFER, format, w, h);
         return rb;
     };
-    glGenFramebuffers(1, &outFbo_);
-    glBindFramebuffer(GL_FRAMEBUFFER, outFbo_);
-    outColor_ = renderbuffer(GL_RGBA8, 0);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, outColor_);
     if (samples > 1) {
         glGenFramebuffers(1, &msaaFbo_);
         glBindFramebuffer(GL_FRAMEBUFFER, msaaFbo_);
@@ -510,10 +551,23 @@ void GlRenderer::EnsureTargets(int w, int h, int samples, bool fxaa, float scale
             sceneW_ = sceneH_ = 0;
         }
     }
-    // The output takes only the UI when the scene is drawn elsewhere: no depth buffer then.
+}
+
+void GlRenderer::EnsureOutputTarget() {
+    if (outFbo_)
+        return;
+    const int w = targetW_, h = targetH_;
+    glGenFramebuffers(1, &outFbo_);
     glBindFramebuffer(GL_FRAMEBUFFER, outFbo_);
+    glGenRenderbuffers(1, &outColor_);
+    glBindRenderbuffer(GL_RENDERBUFFER, outColor_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, outColor_);
+    // The output takes only the UI when the scene is drawn elsewhere: no depth buffer then.
     if (!msaaFbo_ && !sceneFbo_) {
-        outDepth_ = renderbuffer(GL_DEPTH_COMPONENT24, 0);
+        glGenRenderbuffers(1, &outDepth_);
+        glBindRenderbuffer(GL_RENDERBUFFER, outDepth_);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, outDepth_);
     }
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
@@ -580,8 +634,15 @@ void GlRenderer::UploadNewMeshes(const FrameBatches& fb) {
     // A few new meshes are welded as they are drawn; only a crowd is worth the threads.
     if (freshMeshes_.size() < 8)
         return;
-    for (const Mesh* m : freshMeshes_)
+    // Copies held by another context are read back here, on this thread, before the workers
+    // weld them; that makes the other context current for a moment.
+    bool readBack = false;
+    for (const Mesh* m : freshMeshes_) {
+        readBack = readBack || !m->HasCpuCopy();
         freshVertices_.push_back(&m->Vertices());
+    }
+    if (readBack)
+        window_.MakeCurrent();
     const unsigned threads = std::clamp(std::thread::hardware_concurrency() / 2, 1u, 8u);
     const std::vector<WeldedMesh> welded = WeldAll(freshVertices_, threads);
     for (std::size_t i = 0; i < freshMeshes_.size(); ++i)
@@ -590,8 +651,21 @@ void GlRenderer::UploadNewMeshes(const FrameBatches& fb) {
 
 GpuMesh* GlRenderer::Upload(const Mesh& mesh, const WeldedMesh* welded) {
     GpuMesh& g = meshes_[mesh.Id()];
-    if (g.vao && g.version == mesh.Version())
+    if (g.vao && g.version == mesh.Version()) {
+        if (!g.heldFor && mesh.HasCpuCopy())
+            HoldCpuCopy(mesh, g);  // read back since (or kept then): drop it again
         return &g;
+    }
+    if (g.heldFor) {
+        // Changed geometry comes with its own copy; the old buffers are not its copy any more.
+        g.heldFor = nullptr;
+    }
+    // The copy may live in another context's buffers; reading it back makes that current.
+    const bool copyElsewhere = !mesh.HasCpuCopy();
+    if (copyElsewhere) {
+        mesh.RestoreCpuCopy();
+        window_.MakeCurrent();
+    }
     if (!g.vao) {
         glGenVertexArrays(1, &g.vao);
         glGenBuffers(1, &g.vbo);
@@ -636,30 +710,125 @@ GpuMesh* GlRenderer::Upload(const Mesh& mesh, const WeldedMesh* welded) {
         g.indexType = GL_UNSIGNED_INT;
     }
     g.count = static_cast<GLsizei>(w.IndexCount());
+    g.vertices = static_cast<GLsizei>(w.vertices.size());
     g.version = mesh.Version();
+    HoldCpuCopy(mesh, g);
     return &g;
+}
+
+void GlRenderer::HoldCpuCopy(const Mesh& mesh, GpuMesh& g) {
+    const std::uint64_t id = mesh.Id();
+    if (mesh.ReleaseCpuCopy([this, id] { return ReadBack(id); }))
+        g.heldFor = &mesh;
+}
+
+std::vector<Vertex> GlRenderer::ReadBack(std::uint64_t id) {
+    std::vector<Vertex> out;
+    auto it = meshes_.find(id);
+    if (it == meshes_.end() || !it->second.vao)
+        return out;
+    GpuMesh& g = it->second;
+    g.heldFor = nullptr;  // the mesh has its copy again
+    window_.MakeCurrent();
+    // The element buffer binding belongs to the vertex array: bind the mesh's own.
+    glBindVertexArray(g.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+    const auto vertexBytes =
+        static_cast<GLsizeiptr>(g.vertices) * static_cast<GLsizeiptr>(sizeof(GpuVertex));
+    const bool small = g.indexType == GL_UNSIGNED_SHORT;
+    const auto indexBytes = static_cast<GLsizeiptr>(g.count) * (small ? 2 : 4);
+    const void* vdata = vertexBytes > 0
+                            ? glMapBufferRange(GL_ARRAY_BUFFER, 0, vertexBytes, GL_MAP_READ_BIT)
+                            : nullptr;
+    const void* idata = vdata && indexBytes > 0 ? glMapBufferRange(GL_ELEMENT_ARRAY_BUFFER, 0,
+                                                                   indexBytes, GL_MAP_READ_BIT)
+                                                : nullptr;
+    if (vdata && idata) {
+        const auto* verts = static_cast<const GpuVertex*>(vdata);
+        out.resize(static_cast<std::size_t>(g.count));
+        for (std::size_t i = 0; i < out.size(); ++i) {
+            std::uint32_t k = 0;
+            if (small) {
+                std::uint16_t k16 = 0;
+                std::memcpy(&k16, static_cast<const std::uint8_t*>(idata) + i * 2, 2);
+                k = k16;
+            } else {
+                std::memcpy(&k, static_cast<const std::uint8_t*>(idata) + i * 4, 4);
+            }
+            if (k >= static_cast<std::uint32_t>(g.vertices)) {
+                out.clear();
+                break;
+            }
+            out[i].position = verts[k].position;
+            out[i].color = verts[k].color;
+            out[i].uv = verts[k].uv;
+        }
+    }
+    if (idata)
+        glUnmapBuffer(GL_ELEMENT_ARRAY_BUFFER);
+    if (vdata)
+        glUnmapBuffer(GL_ARRAY_BUFFER);
+    glBindVertexArray(0);
+    if (out.empty())
+        Log::Error("Renderer: a mesh's buffers could not be read back");
+    return out;
 }
 
 GLuint GlRenderer::TextureId(const Texture* t) {
     if (!t)
         return whiteTex_;
     GpuTexture& g = textures_[t->Id()];
-    if (g.id && g.version == t->Version())
+    if (g.id && g.version == t->Version()) {
+        if (!g.heldFor && t->HasCpuCopy())
+            HoldCpuCopy(*t, g);
         return g.id;
+    }
+    g.heldFor = nullptr;
+    if (!t->HasCpuCopy()) {
+        // Held by another context: reading it back makes that one current.
+        t->RestoreCpuCopy();
+        window_.MakeCurrent();
+    }
     if (!g.id)
         glGenTextures(1, &g.id);
     glBindTexture(GL_TEXTURE_2D, g.id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->Width(), t->Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 t->Pixels().data());
+    const std::vector<std::uint8_t>& px = t->Pixels();
+    g.alphaOnly = IsWhiteWithAlpha(px);
+    if (g.alphaOnly) {
+        std::vector<std::uint8_t> alpha(px.size() / 4);
+        for (std::size_t i = 0; i < alpha.size(); ++i)
+            alpha[i] = px[i * 4 + 3];
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, t->Width(), t->Height(), 0, GL_RED, GL_UNSIGNED_BYTE,
+                     alpha.data());
+    } else {
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->Width(), t->Height(), 0, GL_RGBA,
+                     GL_UNSIGNED_BYTE, px.data());
+    }
+    const GLint swizzle[4] = {g.alphaOnly ? GL_ONE : GL_RED, g.alphaOnly ? GL_ONE : GL_GREEN,
+                              g.alphaOnly ? GL_ONE : GL_BLUE, g.alphaOnly ? GL_RED : GL_ALPHA};
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, swizzle[0]);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, swizzle[1]);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, swizzle[2]);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, swizzle[3]);
     const bool linear = t->Filter() == TextureFilter::Linear;
     if (t->Mipmaps()) {
         // Made here rather than by glGenerateMipmap, which a software driver runs as a draw
         // per level with shaders it first has to compile (over 100 ms for the first texture).
         GLint level = 1;
-        for (const MipLevel& m : BuildMipChain(t->Width(), t->Height(), t->Pixels()))
-            glTexImage2D(GL_TEXTURE_2D, level++, GL_RGBA8, m.width, m.height, 0, GL_RGBA,
-                         GL_UNSIGNED_BYTE, m.rgba.data());
+        for (const MipLevel& m : BuildMipChain(t->Width(), t->Height(), px)) {
+            if (g.alphaOnly) {
+                // Every level in the base level's one channel, or the texture is incomplete.
+                std::vector<std::uint8_t> alpha(m.rgba.size() / 4);
+                for (std::size_t i = 0; i < alpha.size(); ++i)
+                    alpha[i] = m.rgba[i * 4 + 3];
+                glTexImage2D(GL_TEXTURE_2D, level++, GL_R8, m.width, m.height, 0, GL_RED,
+                             GL_UNSIGNED_BYTE, alpha.data());
+            } else {
+                glTexImage2D(GL_TEXTURE_2D, level++, GL_RGBA8, m.width, m.height, 0, GL_RGBA,
+                             GL_UNSIGNED_BYTE, m.rgba.data());
+            }
+        }
     }
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
                     t->Mipmaps() ? (linear ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_NEAREST)
@@ -669,7 +838,51 @@ GLuint GlRenderer::TextureId(const Texture* t) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
     g.version = t->Version();
+    g.width = t->Width();
+    g.height = t->Height();
+    HoldCpuCopy(*t, g);
     return g.id;
+}
+
+void GlRenderer::HoldCpuCopy(const Texture& texture, GpuTexture& g) {
+    const std::uint64_t id = texture.Id();
+    if (texture.ReleaseCpuCopy([this, id] { return ReadBackPixels(id); }))
+        g.heldFor = &texture;
+}
+
+std::vector<std::uint8_t> GlRenderer::ReadBackPixels(std::uint64_t id) {
+    std::vector<std::uint8_t> out;
+    auto it = textures_.find(id);
+    if (it == textures_.end() || !it->second.id)
+        return out;
+    GpuTexture& g = it->second;
+    g.heldFor = nullptr;
+    window_.MakeCurrent();
+    GLint bound = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+    GLuint fbo = 0;
+    glGenFramebuffers(1, &fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, g.id, 0);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) {
+        out.resize(static_cast<std::size_t>(g.width) * static_cast<std::size_t>(g.height) * 4);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        // Uploaded top row first, so the first row read is the top one as well. A one-channel
+        // texture reads as (alpha, 0, 0, 1): the swizzle applies to sampling only.
+        glReadPixels(0, 0, g.width, g.height, GL_RGBA, GL_UNSIGNED_BYTE, out.data());
+        if (glGetError() != GL_NO_ERROR)
+            out.clear();
+        if (g.alphaOnly)
+            for (std::size_t i = 0; i < out.size(); i += 4) {
+                out[i + 3] = out[i];
+                out[i] = out[i + 1] = out[i + 2] = 255;
+            }
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(bound));
+    glDeleteFramebuffers(1, &fbo);
+    if (out.empty())
+        Log::Error("Renderer: a texture could not be read back");
+    return out;
 }
 
 void GlRenderer::BindInstances(std::uint32_t first) {
@@ -713,6 +926,10 @@ void GlRenderer::BeginFrame(int width, int height) {
     // A multisampled resolve must not change format, so MSAA keeps the output target.
     direct_ = sceneFbo_ && !keepFrame_ && window_.Visible() &&
               window_.FramebufferWidth() == width_ && window_.FramebufferHeight() == height_;
+    // A frame drawn straight to the window never touches the output target: a picture's
+    // worth of memory saved while every frame goes that way.
+    if (!direct_)
+        EnsureOutputTarget();
     // The clear waits for the first camera: one that fills the whole target clears it the
     // way it draws anyway, so each pixel is cleared once (a full clear costs a software
     // rasteriser as much as a plain full-screen copy).

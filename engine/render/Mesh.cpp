@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+
+#include "engine/core/Log.h"
 
 namespace Engine::Render {
 namespace {
@@ -43,9 +46,80 @@ Mesh::Mesh(std::vector<Vertex> vertices, std::string name) : name_(std::move(nam
 
 void Mesh::SetVertices(std::vector<Vertex> vertices) {
     vertices.resize(vertices.size() - vertices.size() % 3);
+    restore_ = nullptr;
     vertices_ = std::move(vertices);
+    triangles_ = vertices_.size() / 3;
+    flatNormals_ = -1;
     bounds_ = ComputeBounds(vertices_);
     Touch();
+}
+
+const std::vector<Vertex>& Mesh::Vertices() const {
+    RestoreCpuCopy();
+    return vertices_;
+}
+
+void Mesh::SetCpuCopy(CpuCopy policy) {
+    policy_ = policy;
+    if (policy == CpuCopy::Keep)
+        RestoreCpuCopy();
+}
+
+bool Mesh::NormalsAreFlat() const {
+    if (flatNormals_ < 0) {
+        flatNormals_ = 1;
+        for (std::size_t i = 0; i + 2 < vertices_.size() && flatNormals_; i += 3) {
+            Vector3 n;
+            if (!FlatNormal(vertices_[i].position, vertices_[i + 1].position,
+                            vertices_[i + 2].position, n))
+                flatNormals_ = 0;
+            for (std::size_t k = 0; k < 3 && flatNormals_; ++k)
+                // Bitwise: a rebuilt copy must be the very same bytes.
+                flatNormals_ = std::memcmp(&vertices_[i + k].normal, &n, sizeof(n)) == 0;
+        }
+    }
+    return flatNormals_ == 1;
+}
+
+bool Mesh::ReleaseCpuCopy(Restore restore) const {
+    if (!restore || restore_ || policy_ != CpuCopy::ReleaseWhenUploaded || vertices_.empty() ||
+        !NormalsAreFlat())
+        return false;
+    restore_ = std::move(restore);
+    std::vector<Vertex>().swap(vertices_);
+    return true;
+}
+
+void Mesh::RestoreCpuCopy() const {
+    if (!restore_)
+        return;
+    Restore restore = std::move(restore_);
+    restore_ = nullptr;
+    std::vector<Vertex> back = restore();
+    if (back.size() != triangles_ * 3) {
+        // Nothing rebuilt (the device failed to read back): an empty mesh is safe to draw.
+        Log::Error("Mesh '" + name_ + "': its geometry could not be read back (" +
+                   std::to_string(back.size()) + " of " + std::to_string(triangles_ * 3) +
+                   " vertices)");
+        back.clear();
+    }
+    for (std::size_t i = 0; i + 2 < back.size(); i += 3) {
+        Vector3 n;
+        FlatNormal(back[i].position, back[i + 1].position, back[i + 2].position, n);
+        back[i].normal = back[i + 1].normal = back[i + 2].normal = n;
+    }
+    vertices_ = std::move(back);
+}
+
+bool FlatNormal(const Vector3& a, const Vector3& b, const Vector3& c, Vector3& normal) {
+    const Vector3 n = glm::cross(b - a, c - a);
+    const float len = glm::length(n);
+    if (!(len > 1e-12f)) {
+        normal = Vector3(0, 1, 0);
+        return false;
+    }
+    normal = n / len;
+    return true;
 }
 
 void MeshBuilder::Push(const Vertex& a, const Vertex& b, const Vertex& c, const Matrix4& xf) {
@@ -56,11 +130,10 @@ void MeshBuilder::Push(const Vertex& a, const Vertex& b, const Vertex& c, const 
     // A mirroring transform turns the winding inside out; swap to keep faces pointing out.
     if (glm::determinant(glm::mat3(xf)) < 0)
         std::swap(vb, vc);
-    const Vector3 n = glm::cross(vb.position - va.position, vc.position - va.position);
-    const float len = glm::length(n);
-    if (!(len > 1e-12f))
+    Vector3 n;
+    if (!FlatNormal(va.position, vb.position, vc.position, n))
         return;  // degenerate (or non-finite): nothing to draw
-    va.normal = vb.normal = vc.normal = n / len;
+    va.normal = vb.normal = vc.normal = n;
     vertices_.push_back(va);
     vertices_.push_back(vb);
     vertices_.push_back(vc);

@@ -3,6 +3,7 @@
 // primitives. Every triangle owns its three vertices (no sharing) so each face keeps one
 // normal and one colour. Primitives are centred on the origin, +Y up; front faces wind
 // counter-clockwise around their outward normal.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -33,17 +34,45 @@ public:
     explicit Mesh(std::vector<Vertex> vertices, std::string name = {});
 
     const std::string& Name() const { return name_; }
-    const std::vector<Vertex>& Vertices() const { return vertices_; }
-    std::size_t TriangleCount() const { return vertices_.size() / 3; }
+    // Brings the CPU copy back first when a back end holds the only one (see below).
+    const std::vector<Vertex>& Vertices() const;
+    std::size_t TriangleCount() const { return triangles_; }
     const Bounds& GetBounds() const { return bounds_; }
     // Replaces the geometry; a trailing partial triangle is dropped.
     void SetVertices(std::vector<Vertex> vertices);
 
+    // Once a back end holds the geometry in its own buffers, the CPU copy is a second copy
+    // of the same bytes. A back end may then take it over: the copy is dropped and rebuilt
+    // from the back end's buffers (`restore`) when something reads the vertices again, and
+    // the back end hands it back before its buffers go. Only a mesh whose every normal is
+    // its face's own (what the builder makes) lets go, since the buffers keep no normals.
+    void SetCpuCopy(CpuCopy policy);
+    CpuCopy CpuCopyPolicy() const { return policy_; }
+    bool HasCpuCopy() const { return !restore_; }
+    using Restore = std::function<std::vector<Vertex>()>;
+    // True when the copy was dropped; `restore` must yield the same triangles in order
+    // (positions, colours and texture coordinates bit for bit).
+    bool ReleaseCpuCopy(Restore restore) const;
+    // Rebuilds a dropped copy now (a back end about to lose its buffers calls this).
+    void RestoreCpuCopy() const;
+
 private:
+    bool NormalsAreFlat() const;
+
     std::string name_;
-    std::vector<Vertex> vertices_;
+    // Mutable: dropping and rebuilding the copy changes where the geometry lives, never
+    // what it is.
+    mutable std::vector<Vertex> vertices_;
+    mutable Restore restore_;
+    mutable int flatNormals_ = -1;  // unknown until asked, then 0 or 1
+    std::size_t triangles_ = 0;
+    CpuCopy policy_ = CpuCopy::ReleaseWhenUploaded;
     Bounds bounds_;
 };
+
+// The face normal the builder gives each vertex of triangle (a, b, c); false when the
+// triangle is degenerate.
+bool FlatNormal(const Vector3& a, const Vector3& b, const Vector3& c, Vector3& normal);
 
 using MeshPtr = std::shared_ptr<Mesh>;
 

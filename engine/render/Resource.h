@@ -7,6 +7,10 @@
 
 namespace Engine::Render {
 
+// Whether a resource's CPU copy may go once a back end holds the same bytes (see Mesh and
+// Texture): a dropped copy is read back from the back end when something asks for it.
+enum class CpuCopy { ReleaseWhenUploaded, Keep };
+
 class Resource {
 public:
     Resource();

@@ -23,8 +23,44 @@ void Texture::SetPixels(int width, int height, std::vector<std::uint8_t> rgba) {
     }
     width_ = width;
     height_ = height;
+    restore_ = nullptr;
     pixels_ = std::move(rgba);
     Touch();
+}
+
+const std::vector<std::uint8_t>& Texture::Pixels() const {
+    RestoreCpuCopy();
+    return pixels_;
+}
+
+void Texture::SetCpuCopy(CpuCopy policy) {
+    policy_ = policy;
+    if (policy == CpuCopy::Keep)
+        RestoreCpuCopy();
+}
+
+bool Texture::ReleaseCpuCopy(Restore restore) const {
+    if (!restore || restore_ || policy_ != CpuCopy::ReleaseWhenUploaded)
+        return false;
+    restore_ = std::move(restore);
+    std::vector<std::uint8_t>().swap(pixels_);
+    return true;
+}
+
+void Texture::RestoreCpuCopy() const {
+    if (!restore_)
+        return;
+    Restore restore = std::move(restore_);
+    restore_ = nullptr;
+    std::vector<std::uint8_t> back = restore();
+    const std::size_t want =
+        static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4;
+    if (back.size() != want) {
+        // A readable texture of the right size is safer than none: white, as a bad image gets.
+        Log::Error("Texture: its pixels could not be read back; white from now on");
+        back.assign(want, 255);
+    }
+    pixels_ = std::move(back);
 }
 
 std::shared_ptr<Texture> Texture::LoadFile(const std::string& path) {

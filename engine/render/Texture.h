@@ -1,6 +1,7 @@
 #pragma once
 // RGBA8 textures kept on the CPU; back ends upload them on first use and again after a
 // change (see Resource).
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,17 +27,32 @@ public:
 
     int Width() const { return width_; }
     int Height() const { return height_; }
-    const std::vector<std::uint8_t>& Pixels() const { return pixels_; }
+    // Brings the CPU copy back first when a back end holds the only one (see below).
+    const std::vector<std::uint8_t>& Pixels() const;
     TextureFilter Filter() const { return filter_; }
     TextureWrap Wrap() const { return wrap_; }
     bool Mipmaps() const { return mipmaps_; }
     // Replaces the pixels (same rules as the constructor).
     void SetPixels(int width, int height, std::vector<std::uint8_t> rgba);
 
+    // Once uploaded, the pixels live in the back end as well; a back end may take the copy
+    // over: it is dropped, read back (`restore`) when something asks for the pixels again,
+    // and handed back before the back end's copy goes.
+    void SetCpuCopy(CpuCopy policy);
+    CpuCopy CpuCopyPolicy() const { return policy_; }
+    bool HasCpuCopy() const { return !restore_; }
+    using Restore = std::function<std::vector<std::uint8_t>()>;
+    // True when the copy was dropped; `restore` must yield the same pixels, top row first.
+    bool ReleaseCpuCopy(Restore restore) const;
+    void RestoreCpuCopy() const;
+
 private:
     int width_ = 1;
     int height_ = 1;
-    std::vector<std::uint8_t> pixels_;
+    // Mutable: dropping and reading back the copy never changes the picture.
+    mutable std::vector<std::uint8_t> pixels_;
+    mutable Restore restore_;
+    CpuCopy policy_ = CpuCopy::ReleaseWhenUploaded;
     TextureFilter filter_;
     TextureWrap wrap_;
     bool mipmaps_;

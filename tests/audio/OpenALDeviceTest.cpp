@@ -62,6 +62,17 @@ TEST(OpenALDeviceTest, VoicesPlayFinishAndReturnToThePool) {
     dev->Stop(b);
     EXPECT_FALSE(dev->IsPlaying(b));
     EXPECT_EQ(dev->PlaybackTime(b), 0.0f);
+    // A clip that can make its samples again gives them up once the device holds them, and
+    // plays on without them.
+    const auto again = AudioClip::Create("again", std::vector<float>(800, 0.25f), 1, 8000);
+    again->SetReload([] { return std::vector<float>(800, 0.25f); });
+    const VoiceId first = dev->Play(again, VoiceParams{}, 0);
+    ASSERT_NE(first, kNoVoice);
+    EXPECT_FALSE(again->HasSamples());
+    dev->Stop(first);
+    EXPECT_NE(dev->Play(again, VoiceParams{}, 0), kNoVoice);
+    EXPECT_FALSE(again->HasSamples());
+    EXPECT_EQ(again->data(), std::vector<float>(800, 0.25f));
     // Empty and missing clips take no voice.
     EXPECT_EQ(dev->Play(nullptr, VoiceParams{}, 0), kNoVoice);
     EXPECT_EQ(dev->Play(AudioClip::Create("empty", {}, 1, 1000), VoiceParams{}, 0), kNoVoice);

@@ -168,3 +168,44 @@ TEST_F(SoundCacheTest, ALoadOnAWorkerThreadReadsAndRepairsTheCache) {
 }
 
 }  // namespace
+
+// A device that holds a library clip lets the clip drop its samples; asked again, the clip
+// makes the very same ones, from the cache or, when the cache entry is gone, the synthesizer.
+TEST_F(SoundCacheTest, ALibraryClipMakesItsReleasedSamplesAgain) {
+    const AudioClipPtr clip = SoundLibrary::Add("buzz", kPreset);
+    ASSERT_TRUE(clip);
+    const std::vector<float> original = clip->data();
+    const std::size_t frames = clip->samples();
+    for (bool cacheGone : {false, true}) {
+        SCOPED_TRACE(cacheGone ? "cache entry removed" : "from the cache");
+        if (cacheGone)
+            std::filesystem::remove(Entry());
+        ASSERT_TRUE(clip->ReleaseSamples());
+        EXPECT_FALSE(clip->HasSamples());
+        EXPECT_EQ(clip->samples(), frames) << "the length needs no samples";
+        EXPECT_EQ(clip->data(), original);
+        EXPECT_TRUE(clip->HasSamples());
+    }
+}
+
+TEST(AudioClipSamples, OnlyAClipThatCanMakeThemAgainLetsThemGo) {
+    const std::vector<float> pcm = {0.1f, -0.2f, 0.3f, -0.4f};
+    const AudioClipPtr plain = AudioClip::Create("plain", pcm, 2, 8000);
+    EXPECT_FALSE(plain->ReleaseSamples());
+    EXPECT_EQ(plain->data(), pcm);
+
+    const AudioClipPtr empty = AudioClip::Create("empty", {}, 1, 8000);
+    empty->SetReload([] { return std::vector<float>{}; });
+    EXPECT_FALSE(empty->ReleaseSamples());
+
+    // A reload that fails or comes back the wrong length gives silence of the right length.
+    for (std::vector<float> wrong : {std::vector<float>{}, std::vector<float>{0.5f, 0.5f}}) {
+        const AudioClipPtr clip = AudioClip::Create("clip", pcm, 2, 8000);
+        clip->SetReload([wrong] { return wrong; });
+        ASSERT_TRUE(clip->ReleaseSamples());
+        EXPECT_FALSE(clip->ReleaseSamples()) << "already gone";
+        EXPECT_EQ(clip->samples(), 2u);
+        EXPECT_FLOAT_EQ(clip->length(), 2.0f / 8000.0f);
+        EXPECT_EQ(clip->data(), std::vector<float>(4, 0.0f));
+    }
+}
