@@ -16,6 +16,7 @@ using namespace Engine;
 using namespace Engine::UI;
 
 constexpr float kFireButton = 110;
+constexpr float kTimerTop = 116;
 
 // A countdown with an icon in front of it. The value text is the timer object the character
 // and the bazooka show and hide; the icon is its child, so both hide together.
@@ -55,9 +56,11 @@ void BuildPlayerControls(Scene& scene, Quorvale::Game::Character& pig,
     fireIconImg->raycastTarget = false;
     bazooka.bazookaButton = fire->gameObject()->AddComponent<Button>();
 
-    pig.jetpackTimerText = Timer(controls.canvas, "JetpackTimer", {-120, 44},
+    // The countdowns sit under the level's Map and pause buttons, between the health bar and
+    // the stars, so neither button hides them.
+    pig.jetpackTimerText = Timer(controls.canvas, "JetpackTimer", {-120, kTimerTop},
                                  Color(1.0f, 0.7f, 0.2f), UiSprites::Rocket());
-    bazooka.bazookaTimerText = Timer(controls.canvas, "BazookaTimer", {120, 44},
+    bazooka.bazookaTimerText = Timer(controls.canvas, "BazookaTimer", {120, kTimerTop},
                                      Color(0.5f, 0.9f, 0.3f), UiSprites::Crosshair());
 }
 
