@@ -20,6 +20,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/WebPortal.h"
+#include "engine/render/Font.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Window.h"
 #include "game/Ad/AdScript.h"
@@ -109,6 +110,9 @@ int RunGame(const RunOptions& o) {
         std::fprintf(stderr, "snoutbreaker: no scene named '%s'\n", o.scene.c_str());
         return 2;
     }
+    // The UI's font bakes on a worker while the window, the GL driver and the scene are set
+    // up, instead of on the first frame.
+    Engine::Render::Font::PreloadDefault();
     Quorvale::Ad::AdStats::Reset();
     if (auto script = Quorvale::Ad::ParseAdScript(o.ads))
         Quorvale::Ad::SetAdScript(*script);

@@ -5,7 +5,9 @@
 #include <stb_truetype.h>
 
 #include <fstream>
+#include <future>
 #include <iterator>
+#include <mutex>
 #include <unordered_map>
 
 #include "engine/core/Log.h"
@@ -221,13 +223,28 @@ std::shared_ptr<Font> Font::FromMemory(std::vector<std::uint8_t> ttf, float bake
     return std::shared_ptr<Font>(new Font(std::move(impl)));
 }
 
+namespace {
+
+// The default font, loading or loaded: whoever asks first starts it, on a worker thread when
+// asked through PreloadDefault.
+std::shared_future<std::shared_ptr<Font>> DefaultFontLoad(std::launch how) {
+    static std::mutex mutex;
+    static std::shared_future<std::shared_ptr<Font>> load;
+    const std::lock_guard<std::mutex> lock(mutex);
+    if (!load.valid())
+        load = std::async(how, [] { return Font::Load(SNOUT_DEFAULT_FONT); }).share();
+    return load;
+}
+
+}  // namespace
+
+void Font::PreloadDefault() {
+    DefaultFontLoad(std::launch::async);
+}
+
 std::shared_ptr<Font> Font::Default() {
-    static std::shared_ptr<Font> font;
-    static bool tried = false;
-    if (!tried) {
-        tried = true;
-        font = Load(SNOUT_DEFAULT_FONT);
-    }
+    // Kept after the first call, so later calls neither lock nor wait.
+    static const std::shared_ptr<Font> font = DefaultFontLoad(std::launch::deferred).get();
     return font;
 }
 

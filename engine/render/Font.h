@@ -52,6 +52,10 @@ public:
                                             std::string name = "memory");
     // DejaVu Sans, loaded on first use and shared.
     static std::shared_ptr<Font> Default();
+    // Starts loading the default font on a worker thread (baking its atlas takes a while), so
+    // that it is ready, or nearly, when Default() is first called. Calls after the first, or
+    // after Default(), do nothing.
+    static void PreloadDefault();
 
     const std::string& Name() const;
     const TexturePtr& Atlas() const;

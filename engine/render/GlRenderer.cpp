@@ -8,10 +8,14 @@
 #include <cmath>
 #include <cstring>
 #include <glm/gtc/type_ptr.hpp>
+#include <thread>
 #include <unordered_map>
 
 #include "engine/core/Log.h"
 #include "engine/render/GlShaders.h"
+#include "engine/render/MeshWeld.h"
+#include "engine/render/MipChain.h"
+#include "engine/render/ProgramCache.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
 
@@ -67,6 +71,7 @@ bool Link(Program& p, const char* header, const char* vs, const char* fs, const 
     p.id = glCreateProgram();
     glAttachShader(p.id, v);
     glAttachShader(p.id, f);
+    glProgramParameteri(p.id, GL_PROGRAM_BINARY_RETRIEVABLE_HINT, GL_TRUE);
     glLinkProgram(p.id);
     glDeleteShader(v);
     glDeleteShader(f);
@@ -77,6 +82,53 @@ bool Link(Program& p, const char* header, const char* vs, const char* fs, const 
         glGetProgramInfoLog(p.id, sizeof(log), nullptr, log);
         Log::Error(std::string("Renderer: program ") + name + " does not link: " + log);
         return false;
+    }
+    return true;
+}
+
+// Where programs come from: the cache when it holds one this driver takes, else compiled and
+// linked (and then stored for the next start).
+struct ProgramSource {
+    ProgramCache* cache = nullptr;
+    int fromCache = 0, compiled = 0;
+};
+
+bool Build(ProgramSource& source, Program& p, const char* header, const char* vs, const char* fs,
+           const char* name) {
+    ProgramCache* cache = source.cache && source.cache->Enabled() ? source.cache : nullptr;
+    const std::uint64_t key = cache ? ProgramCache::KeyFor(header, vs, fs) : 0;
+    ProgramBinary binary;
+    if (cache && cache->Find(key, name, binary) == ProgramCache::Lookup::Hit) {
+        p.id = glCreateProgram();
+        glProgramBinary(p.id, binary.format, binary.bytes.data(),
+                        static_cast<GLsizei>(binary.bytes.size()));
+        GLint ok = 0;
+        glGetProgramiv(p.id, GL_LINK_STATUS, &ok);
+        while (glGetError() != GL_NO_ERROR) {
+        }  // an unknown format is an error of the call, not of the frame
+        if (ok) {
+            ++source.fromCache;
+            return true;
+        }
+        Log::Warning(std::string("Renderer: the driver refused cached program ") + name +
+                     "; compiling it again");
+        glDeleteProgram(p.id);
+        p.id = 0;
+    }
+    if (!Link(p, header, vs, fs, name))
+        return false;
+    ++source.compiled;
+    GLint size = 0;
+    if (cache)
+        glGetProgramiv(p.id, GL_PROGRAM_BINARY_LENGTH, &size);
+    if (size > 0) {
+        binary.bytes.resize(static_cast<std::size_t>(size));
+        GLenum format = 0;
+        GLsizei written = 0;
+        glGetProgramBinary(p.id, size, &written, &format, binary.bytes.data());
+        binary.bytes.resize(static_cast<std::size_t>(std::max(written, 0)));
+        binary.format = format;
+        cache->Store(key, binary);
     }
     return true;
 }
@@ -93,31 +145,6 @@ struct GpuMesh {
     GLsizei count = 0;  // indices
     GLenum indexType = GL_UNSIGNED_SHORT;
     std::uint32_t version = 0;
-};
-
-// What the GPU keeps per vertex. Normals are not needed (flat shading derives them per
-// pixel), so faces of smooth parts share vertices and each is transformed once.
-struct GpuVertex {
-    Vector3 position;
-    std::uint32_t color;
-    Vector2 uv;
-    // Bitwise identity is what vertex sharing wants (0.0 and -0.0 stay apart).
-    bool operator==(const GpuVertex& o) const {
-        // NOLINTNEXTLINE(bugprone-suspicious-memory-comparison)
-        return std::memcmp(this, &o, sizeof(GpuVertex)) == 0;
-    }
-};
-static_assert(sizeof(GpuVertex) == 24, "GpuVertex must be tightly packed");
-
-struct GpuVertexHash {
-    std::size_t operator()(const GpuVertex& v) const {
-        std::uint32_t w[6];
-        std::memcpy(w, &v, sizeof(w));
-        std::size_t h = 1469598103934665603ull;
-        for (std::uint32_t x : w)
-            h = (h ^ x) * 1099511628211ull;
-        return h;
-    }
 };
 
 struct GpuTexture {
@@ -168,7 +195,9 @@ private:
     void DestroyDepthMap(DepthMap& map);
     void DestroyTargets();
     void ReleaseDead();
-    GpuMesh* Upload(const Mesh& mesh);
+    // Welds the meshes this frame draws that the device lacks, on several threads at once.
+    void UploadNewMeshes(const FrameBatches& fb);
+    GpuMesh* Upload(const Mesh& mesh, const WeldedMesh* welded = nullptr);
     GLuint TextureId(const Texture* texture);
     void BindInstances(std::uint32_t first);
     // Lit draws, each material with the shader variant it needs.
@@ -200,6 +229,8 @@ private:
     Program depth_, sky_, particle_, quad_, ui_, fxaa_;
     // Lit shader variants by feature bits (see LitVariant); compiled on first use.
     std::unordered_map<unsigned, Program> lit_;
+    std::unique_ptr<ProgramCache> programCache_;  // none when the driver keeps no binaries
+    ProgramSource programs_;
     const char* header_ = nullptr;
     // What every lit variant takes per scene draw.
     struct LitFrame {
@@ -247,6 +278,8 @@ private:
     std::unordered_map<std::uint64_t, GpuMesh> meshes_;
     std::unordered_map<std::uint64_t, GpuTexture> textures_;
     FrameBatches batches_;
+    std::vector<const Mesh*> freshMeshes_;
+    std::vector<const std::vector<Vertex>*> freshVertices_;
     std::vector<ParticleInstance> particleScratch_;
     std::vector<WorldQuad> quadScratch_;
     std::vector<QuadVertex> quadVertices_;
@@ -259,14 +292,30 @@ bool GlRenderer::Init() {
     const char* header = gles_ ? kGlesHeader : kCoreHeader;
     header_ = header;
     using namespace Shaders;
+    GLint binaryFormats = 0;
+    glGetIntegerv(GL_NUM_PROGRAM_BINARY_FORMATS, &binaryFormats);
+    if (binaryFormats > 0) {
+        auto text = [](GLenum what) {
+            const auto* t = reinterpret_cast<const char*>(glGetString(what));
+            return std::string(t ? t : "?");
+        };
+        programCache_ = std::make_unique<ProgramCache>(
+            ProgramCache::DefaultFolder(), text(GL_VENDOR) + " | " + text(GL_RENDERER) + " | " +
+                                               text(GL_VERSION) + (gles_ ? " | es" : " | core"));
+        programs_.cache = programCache_.get();
+    }
     Material plain;
-    if (!LitVariant(plain) || !Link(depth_, header, kDepthVertex, kDepthFragment, "depth") ||
-        !Link(sky_, header, kSkyRayVertex, kSkyFragment, "sky") ||
-        !Link(particle_, header, kParticleVertex, kParticleFragment, "particle") ||
-        !Link(quad_, header, kQuadVertex, kQuadFragment, "quad") ||
-        !Link(ui_, header, kUiVertex, kUiFragment, "ui") ||
-        !Link(fxaa_, header, kSkyVertex, kFxaaFragment, "fxaa"))
+    ProgramSource& ps = programs_;
+    if (!LitVariant(plain) || !Build(ps, depth_, header, kDepthVertex, kDepthFragment, "depth") ||
+        !Build(ps, sky_, header, kSkyRayVertex, kSkyFragment, "sky") ||
+        !Build(ps, particle_, header, kParticleVertex, kParticleFragment, "particle") ||
+        !Build(ps, quad_, header, kQuadVertex, kQuadFragment, "quad") ||
+        !Build(ps, ui_, header, kUiVertex, kUiFragment, "ui") ||
+        !Build(ps, fxaa_, header, kSkyVertex, kFxaaFragment, "fxaa"))
         return false;
+    Log::Info("Renderer: " + std::to_string(programs_.fromCache) + " programs from the cache, " +
+              std::to_string(programs_.compiled) + " compiled" +
+              (programs_.cache && programs_.cache->Enabled() ? "" : " (no program cache)"));
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples_);
     glGenBuffers(1, &instanceVbo_);
     glGenVertexArrays(1, &emptyVao_);
@@ -522,7 +571,29 @@ void GlRenderer::ReleaseDead() {
     dead_.clear();
 }
 
-GpuMesh* GlRenderer::Upload(const Mesh& mesh) {
+void GlRenderer::UploadNewMeshes(const FrameBatches& fb) {
+    freshMeshes_.clear();
+    freshVertices_.clear();
+    for (const auto* list : {&fb.shadowCasters, &fb.opaque, &fb.transparent})
+        for (const DrawBatch& b : *list) {
+            const auto it = meshes_.find(b.mesh->Id());
+            if (it != meshes_.end() && it->second.vao && it->second.version == b.mesh->Version())
+                continue;
+            if (std::find(freshMeshes_.begin(), freshMeshes_.end(), b.mesh) == freshMeshes_.end())
+                freshMeshes_.push_back(b.mesh);
+        }
+    // A few new meshes are welded as they are drawn; only a crowd is worth the threads.
+    if (freshMeshes_.size() < 8)
+        return;
+    for (const Mesh* m : freshMeshes_)
+        freshVertices_.push_back(&m->Vertices());
+    const unsigned threads = std::clamp(std::thread::hardware_concurrency() / 2, 1u, 8u);
+    const std::vector<WeldedMesh> welded = WeldAll(freshVertices_, threads);
+    for (std::size_t i = 0; i < freshMeshes_.size(); ++i)
+        Upload(*freshMeshes_[i], &welded[i]);
+}
+
+GpuMesh* GlRenderer::Upload(const Mesh& mesh, const WeldedMesh* welded) {
     GpuMesh& g = meshes_[mesh.Id()];
     if (g.vao && g.version == mesh.Version())
         return &g;
@@ -548,38 +619,28 @@ GpuMesh* GlRenderer::Upload(const Mesh& mesh) {
             glVertexAttribDivisor(i, 1);
         }
     }
-    // Weld identical vertices into an indexed mesh.
-    const auto& src = mesh.Vertices();
-    std::vector<GpuVertex> verts;
-    std::vector<std::uint32_t> indices;
-    verts.reserve(src.size() / 2);
-    indices.reserve(src.size());
-    std::unordered_map<GpuVertex, std::uint32_t, GpuVertexHash> seen;
-    seen.reserve(src.size());
-    for (const Vertex& v : src) {
-        GpuVertex gv{v.position, v.color, v.uv};
-        auto [it, fresh] = seen.emplace(gv, static_cast<std::uint32_t>(verts.size()));
-        if (fresh)
-            verts.push_back(gv);
-        indices.push_back(it->second);
+    WeldedMesh weldedHere;
+    if (!welded) {
+        weldedHere = WeldVertices(mesh.Vertices());
+        welded = &weldedHere;
     }
+    const WeldedMesh& w = *welded;
     glBindVertexArray(g.vao);
     glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(GpuVertex)),
-                 verts.data(), GL_STATIC_DRAW);
-    if (verts.size() <= 65535) {
-        std::vector<std::uint16_t> small(indices.begin(), indices.end());
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(w.vertices.size() * sizeof(GpuVertex)),
+                 w.vertices.data(), GL_STATIC_DRAW);
+    if (w.indices32.empty()) {
         glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                     static_cast<GLsizeiptr>(small.size() * sizeof(std::uint16_t)), small.data(),
-                     GL_STATIC_DRAW);
+                     static_cast<GLsizeiptr>(w.indices16.size() * sizeof(std::uint16_t)),
+                     w.indices16.data(), GL_STATIC_DRAW);
         g.indexType = GL_UNSIGNED_SHORT;
     } else {
         glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                     static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
-                     indices.data(), GL_STATIC_DRAW);
+                     static_cast<GLsizeiptr>(w.indices32.size() * sizeof(std::uint32_t)),
+                     w.indices32.data(), GL_STATIC_DRAW);
         g.indexType = GL_UNSIGNED_INT;
     }
-    g.count = static_cast<GLsizei>(indices.size());
+    g.count = static_cast<GLsizei>(w.IndexCount());
     g.version = mesh.Version();
     return &g;
 }
@@ -597,8 +658,14 @@ GLuint GlRenderer::TextureId(const Texture* t) {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->Width(), t->Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  t->Pixels().data());
     const bool linear = t->Filter() == TextureFilter::Linear;
-    if (t->Mipmaps())
-        glGenerateMipmap(GL_TEXTURE_2D);
+    if (t->Mipmaps()) {
+        // Made here rather than by glGenerateMipmap, which a software driver runs as a draw
+        // per level with shaders it first has to compile (over 100 ms for the first texture).
+        GLint level = 1;
+        for (const MipLevel& m : BuildMipChain(t->Width(), t->Height(), t->Pixels()))
+            glTexImage2D(GL_TEXTURE_2D, level++, GL_RGBA8, m.width, m.height, 0, GL_RGBA,
+                         GL_UNSIGNED_BYTE, m.rgba.data());
+    }
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
                     t->Mipmaps() ? (linear ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_NEAREST)
                                  : (linear ? GL_LINEAR : GL_NEAREST));
@@ -689,7 +756,8 @@ Program* GlRenderer::LitVariant(const Material& m) {
         header += "#define POINT_LIGHTS " + std::to_string((key >> 4) & 1u) + "\n";
         header += "#define FOG " + std::to_string((key >> 5) & 1u) + "\n";
         Program p;
-        if (!Link(p, header.c_str(), Shaders::kLitVertex, Shaders::kLitFragment, "lit")) {
+        if (!Build(programs_, p, header.c_str(), Shaders::kLitVertex, Shaders::kLitFragment,
+                   "lit")) {
             if (p.id)
                 glDeleteProgram(p.id);
             p.id = 0;
@@ -1050,6 +1118,7 @@ void GlRenderer::DrawScene(const SceneView& view) {
     glBufferData(GL_ARRAY_BUFFER,
                  static_cast<GLsizeiptr>(fb.instances.size() * sizeof(InstanceData)),
                  fb.instances.data(), GL_STREAM_DRAW);
+    UploadNewMeshes(fb);
     const bool shadows = fb.shadow.enabled;
     if (shadows)
         DrawShadowPass(fb);

@@ -1,5 +1,6 @@
 #include "engine/render/Resource.h"
 
+#include <atomic>
 #include <utility>
 #include <vector>
 
@@ -16,7 +17,8 @@ Listeners& GetListeners() {
     return listeners;
 }
 
-std::uint64_t g_nextId = 1;
+// Resources may be made off the main thread (a font baked on a worker).
+std::atomic<std::uint64_t> g_nextId{1};
 
 }  // namespace
 

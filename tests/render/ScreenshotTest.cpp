@@ -5,10 +5,17 @@
 // to $SNOUT_TEST_TMP (or /tmp) for a look by eye.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/core/Files.h"
+#include "engine/core/Log.h"
+#include "engine/core/Paths.h"
+#include "engine/render/ProgramCache.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
 #include "tests/render/ParticleLooks.h"
@@ -250,6 +257,21 @@ protected:
 
 Window* RenderGl::window_ = nullptr;
 Renderer* RenderGl::renderer_ = nullptr;
+
+// The driver an entry of the program cache names (its fourth field, after the magic, the
+// layout version and the key).
+std::string ProgramCacheDriverOf(const std::string& entry) {
+    std::uint32_t size = 0;
+    if (entry.size() < 24)
+        return {};
+    std::memcpy(&size, entry.data() + 20, sizeof size);
+    return entry.substr(24, size);
+}
+
+void WriteRaw(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc)
+        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
 
 std::string Join(const std::vector<std::string>& v) {
     std::string s;
@@ -545,4 +567,124 @@ TEST(RenderGlCore, DesktopGlContextRendersTheSameScene) {
     SavePng(img, OutPath("scene_desktop_gl.png"));
     const auto fails = f.Check(img, view.camera);
     EXPECT_TRUE(fails.empty()) << Join(fails);
+}
+
+// A texture drawn far smaller than its size reads from its small mipmap levels: a
+// one-texel checker of red and blue then shows as their mean. Missing or broken levels leave
+// the texture incomplete, which samples as black.
+TEST_F(RenderGl, ShrunkenMipmappedTextureShowsTheMeanOfItsTexels) {
+    constexpr int kSide = 64;
+    std::vector<std::uint8_t> px;
+    for (int y = 0; y < kSide; ++y)
+        for (int x = 0; x < kSide; ++x) {
+            const bool red = (x + y) % 2 == 0;
+            px.insert(px.end(), {static_cast<std::uint8_t>(red ? 255 : 0), 0,
+                                 static_cast<std::uint8_t>(red ? 0 : 255), 255});
+        }
+    const Texture checker(kSide, kSide, px, TextureFilter::Linear, TextureWrap::Clamp, true);
+    UiDrawList ui;
+    ui.AddQuad(Rect(100, 100, 8, 8), Color::White(), &checker);
+    ui.AddQuad(Rect(200, 100, 16, 16), Color::White(), &checker);
+    const Image img = Frame(nullptr, &ui, QualityLevel::Medium);
+    for (const Vector2 centre : {Vector2(104, 104), Vector2(208, 108)}) {
+        const Rgb c = MeanAt(img, centre, 2);
+        EXPECT_NEAR(c.r, 128, 16) << centre.x;
+        EXPECT_LE(c.g, 8) << centre.x;
+        EXPECT_NEAR(c.b, 128, 16) << centre.x;
+    }
+}
+
+// Programs read back from the binary cache draw exactly what compiled ones draw; entries the
+// driver refuses or that are damaged fall back to compiling, with a log line, and still draw
+// the same picture.
+TEST(RenderGlProgramCache, CachedProgramsDrawTheSameAsCompiledOnes) {
+    const char* base = std::getenv("SNOUT_TEST_TMP");
+    const std::filesystem::path data =
+        std::filesystem::path(base ? base : "/tmp/snout-render-tests") / "programcache-gl";
+    std::filesystem::remove_all(data);
+    Paths::SetDataDirOverride(data.string());
+    struct Restore {
+        ~Restore() { Paths::SetDataDirOverride(""); }
+    } restore;
+
+    WindowSettings ws;
+    ws.width = kW;
+    ws.height = kH;
+    ws.visible = false;
+    auto window = Window::Create(ws);
+    if (!window) {
+        if (std::getenv("DISPLAY"))
+            FAIL() << "a display is set but no GL context could be made";
+        GTEST_SKIP() << "no display: run under xvfb-run";
+    }
+    Fixture f;
+    const SceneView view = f.Scene(true, true);
+    const UiDrawList ui = f.Ui(true, true);
+    // One renderer from start to picture, with the log of its set-up.
+    auto draw = [&](std::vector<std::string>& lines) {
+        LogCapture log;
+        auto r = CreateGlRenderer(*window);
+        EXPECT_NE(r, nullptr);
+        Image img;
+        if (!r)
+            return img;
+        r->SetQuality(QualityLevel::Medium);
+        r->KeepNextFrame();
+        r->BeginFrame(kW, kH);
+        r->DrawScene(view);
+        r->DrawUi(ui);
+        r->EndFrame();
+        EXPECT_TRUE(r->ReadPixels(img));
+        for (const auto& [level, line] : log.Lines())
+            lines.push_back(line);
+        return img;
+    };
+    auto logged = [](const std::vector<std::string>& lines, const std::string& text) {
+        return std::any_of(lines.begin(), lines.end(),
+                           [&](const std::string& l) { return l.find(text) != std::string::npos; });
+    };
+    const std::filesystem::path folder = data / "programcache";
+    auto entries = [&] {
+        std::vector<std::filesystem::path> files;
+        for (const auto& e : std::filesystem::directory_iterator(folder))
+            files.push_back(e.path());
+        return files;
+    };
+
+    std::vector<std::string> first, second, damaged, refused;
+    const Image compiled = draw(first);
+    ASSERT_TRUE(logged(first, "0 programs from the cache, 7 compiled")) << Join(first);
+    // The lit variants the scene needed beyond the set-up's are stored too.
+    ASSERT_GT(entries().size(), 7u);
+    EXPECT_TRUE(f.Check(compiled, view.camera).empty()) << Join(f.Check(compiled, view.camera));
+
+    const Image cached = draw(second);
+    EXPECT_TRUE(logged(second, "7 programs from the cache, 0 compiled")) << Join(second);
+    ASSERT_EQ(cached.pixels.size(), compiled.pixels.size());
+    EXPECT_TRUE(cached.pixels == compiled.pixels);
+
+    // Every entry cut in half: each is damaged, compiled again and rewritten.
+    for (const auto& p : entries())
+        std::filesystem::resize_file(p, std::filesystem::file_size(p) / 2);
+    const Image afterDamage = draw(damaged);
+    EXPECT_TRUE(logged(damaged, "0 programs from the cache, 7 compiled")) << Join(damaged);
+    EXPECT_TRUE(logged(damaged, "is damaged"));
+    EXPECT_TRUE(afterDamage.pixels == compiled.pixels);
+
+    // Well-formed entries whose payload the driver cannot take: the driver refuses them.
+    for (const auto& p : entries()) {
+        std::string bytes;
+        ASSERT_TRUE(ReadWholeFile(p.string(), bytes));
+        const std::uint64_t key = std::stoull(p.stem().string(), nullptr, 16);
+        ProgramBinary junk;
+        ASSERT_EQ(ProgramCache::Decode(bytes, key, ProgramCacheDriverOf(bytes), junk),
+                  ProgramCache::Lookup::Hit);
+        for (char& c : junk.bytes)
+            c = static_cast<char>(c ^ 0x5a);
+        WriteRaw(p.string(), ProgramCache::Encode(key, ProgramCacheDriverOf(bytes), junk));
+    }
+    const Image afterRefusal = draw(refused);
+    EXPECT_TRUE(logged(refused, "refused cached program")) << Join(refused);
+    EXPECT_TRUE(logged(refused, "0 programs from the cache, 7 compiled")) << Join(refused);
+    EXPECT_TRUE(afterRefusal.pixels == compiled.pixels);
 }

@@ -2,6 +2,9 @@
 // the width, alignment moves lines, malformed text and missing fonts degrade gracefully.
 #include <gtest/gtest.h>
 
+#include <thread>
+#include <vector>
+
 #include "engine/core/Log.h"
 #include "engine/render/Font.h"
 
@@ -137,4 +140,27 @@ TEST(RenderFontLoad, MissingOrBogusFontFilesReturnNullAndLog) {
     EXPECT_EQ(Font::FromMemory({1, 2, 3}), nullptr);
     EXPECT_EQ(Font::FromMemory(std::vector<std::uint8_t>(64, 0)), nullptr);
     EXPECT_TRUE(log.Contains("not a TrueType font"));
+}
+
+// The default font may be asked for from a worker (PreloadDefault) and from the main thread at
+// once: every caller gets the same, fully baked font.
+TEST(RenderFontDefault, PreloadAndDefaultFromSeveralThreadsShareOneFont) {
+    std::vector<std::shared_ptr<Font>> seen(6);
+    std::vector<std::thread> threads;
+    for (std::size_t i = 0; i < seen.size(); ++i)
+        threads.emplace_back([&seen, i] {
+            if (i % 2 == 0)
+                Font::PreloadDefault();
+            seen[i] = Font::Default();
+        });
+    for (auto& t : threads)
+        t.join();
+    Font::PreloadDefault();  // after the load: nothing more happens
+    ASSERT_NE(seen[0], nullptr);
+    for (const auto& f : seen)
+        EXPECT_EQ(f, seen[0]);
+    EXPECT_EQ(Font::Default(), seen[0]);
+    EXPECT_TRUE(seen[0]->HasGlyph(U'A'));
+    ASSERT_NE(seen[0]->Atlas(), nullptr);
+    EXPECT_GT(seen[0]->Atlas()->Width(), 0);
 }
