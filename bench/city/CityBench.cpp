@@ -152,7 +152,8 @@ std::unique_ptr<Window> HiddenWindow() {
 
 // The district drawn with GL at street level behind the pig, one full Tick per iteration;
 // with `passes`, the device is waited for after every pass and each pass's share reported.
-void RenderDistrict(benchmark::State& state, bool passes) {
+void RenderDistrict(benchmark::State& state, bool passes, bool bot = false,
+                    bool keptShadows = true) {
     auto window = HiddenWindow();
     std::unique_ptr<Renderer> gl;
     if (window)
@@ -166,6 +167,12 @@ void RenderDistrict(benchmark::State& state, bool passes) {
     const char* name = kDistricts[state.range(0)];
     const auto level = static_cast<QualityLevel>(state.range(1));
     SetCurrentQuality(level);
+    const QualitySettings shipped = GetQualitySettings(level);
+    if (!keptShadows) {  // the comparison: every caster drawn every frame
+        QualitySettings q = shipped;
+        q.shadowKeepMargin = 0;
+        SetQualitySettings(level, q);
+    }
     {
         Runtime runtime;
         InputSystem::Ensure();
@@ -181,6 +188,8 @@ void RenderDistrict(benchmark::State& state, bool passes) {
         // The frame a player sees: the level running, not its opening message over it.
         if (!CityBench::CloseLevelMessage([&runtime] { runtime.Tick(1.0f / 60.0f); }))
             state.SkipWithError("the level message stays open");
+        if (bot)
+            runtime.AddSystem<Content::AutoplayBot>();
         for (int i = 0; i < 30; ++i)  // uploads, shader warm-up, the camera settles
             runtime.Tick(1.0f / 60.0f);
         system->renderer().SetPassTiming(passes);
@@ -197,9 +206,11 @@ void RenderDistrict(benchmark::State& state, bool passes) {
             return ms(u.ru_utime) + ms(u.ru_stime);
         };
         const double cpuBefore = processCpuMs();
+        int redraws = 0;
         for (auto _ : state) {
             runtime.Tick(1.0f / 60.0f);
             system->renderer().Finish();
+            redraws += system->renderer().Stats().settledShadowRedraws;
             const RenderStats::PassTimes& p = system->renderer().Stats().passMs;
             sum.clear += p.clear;
             sum.cull += p.cull;
@@ -237,10 +248,13 @@ void RenderDistrict(benchmark::State& state, bool passes) {
         state.counters["shadow_calls"] = st.shadowDrawCalls;
         state.counters["triangles"] = static_cast<double>(st.triangles);
         state.counters["shadow_tris"] = static_cast<double>(st.shadowTriangles);
+        state.counters["settled_tris"] = static_cast<double>(st.settledShadowTriangles);
+        state.counters["kept_map_redraws"] = redraws;
         state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()),
                                                    benchmark::Counter::kIsRate);
         state.SetLabel(std::string(name) + " " + std::string(QualityName(level)));
     }
+    SetQualitySettings(level, shipped);
     SetCurrentQuality(QualityLevel::Medium);
     Paths::SetDataDirOverride("");
 }
@@ -252,6 +266,25 @@ BENCHMARK(BM_DistrictRenderedFrame)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->MinTime(3.0);
+// The same with the autoplay bot playing: the camera follows the pig through the streets and
+// props fall, so the kept shadow map is refitted and redrawn now and then. The last argument
+// 0 draws every shadow caster every frame instead (no kept map).
+void BM_DistrictRenderedFramePlayed(benchmark::State& state) {
+    RenderDistrict(state, false, true, state.range(2) != 0);
+}
+BENCHMARK(BM_DistrictRenderedFramePlayed)
+    ->ArgsProduct({{0}, {0, 1, 2}, {1, 0}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(6.0);
+void BM_DistrictRenderPassesPlayed(benchmark::State& state) {
+    RenderDistrict(state, true, true, state.range(2) != 0);
+}
+BENCHMARK(BM_DistrictRenderPassesPlayed)
+    ->ArgsProduct({{0}, {0, 1, 2}, {1, 0}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(6.0);
 // Where the rendered frame's time goes, pass by pass (slower than the frame above: the device
 // is drained between passes).
 void BM_DistrictRenderPasses(benchmark::State& state) {

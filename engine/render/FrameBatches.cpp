@@ -13,6 +13,32 @@ float MaxScale(const Matrix4& m) {
                   glm::dot(Vector3(m[2]), Vector3(m[2]))}));
 }
 
+std::uint64_t Mix(std::uint64_t x) {
+    x ^= x >> 30;
+    x *= 0xbf58476d1ce4e5b9ull;
+    x ^= x >> 27;
+    x *= 0x94d049bb133111ebull;
+    return x ^ (x >> 31);
+}
+
+std::uint64_t HashBytes(std::uint64_t h, const void* data, std::size_t size) {
+    const auto* p = static_cast<const unsigned char*>(data);
+    for (std::size_t i = 0; i < size; ++i)
+        h = (h ^ p[i]) * 1099511628211ull;
+    return h;
+}
+
+// What a settled caster puts into the map: which mesh (and its edit), where.
+std::uint64_t CasterHash(const DrawItem& item) {
+    std::uint64_t h = 1469598103934665603ull;
+    const std::uint64_t id = item.mesh->Id();
+    const std::uint32_t version = item.mesh->Version();
+    h = HashBytes(h, &id, sizeof(id));
+    h = HashBytes(h, &version, sizeof(version));
+    h = HashBytes(h, &item.model, sizeof(item.model));
+    return Mix(h);
+}
+
 struct Candidate {
     const DrawItem* item;
     const Material* material;
@@ -47,10 +73,12 @@ void FrameBatches::Clear() {
     opaque.clear();
     transparent.clear();
     shadowCasters.clear();
+    settledCasters.clear();
+    settledKey = 0;
     pointLights.clear();
     shadow = {};
-    visibleItems = culledItems = shadowItems = 0;
-    triangles = shadowTriangles = 0;
+    visibleItems = culledItems = shadowItems = settledShadowItems = 0;
+    triangles = shadowTriangles = settledShadowTriangles = 0;
 }
 
 const Material& DefaultMaterial() {
@@ -59,7 +87,7 @@ const Material& DefaultMaterial() {
 }
 
 ShadowSetup FitShadow(const CameraView& camera, float aspect, const DirectionalLight& sun,
-                      float distance, int mapSize) {
+                      float distance, int mapSize, float keepMargin, const ShadowSetup* previous) {
     ShadowSetup s;
     distance = std::max(1.0f, distance);
     aspect = std::max(0.1f, aspect);
@@ -102,10 +130,32 @@ ShadowSetup FitShadow(const CameraView& camera, float aspect, const DirectionalL
         llo = glm::min(llo, l);
         lhi = glm::max(lhi, l);
     }
+    const float margin = std::max(0.0f, keepMargin) * s.radius;
     const float step = std::max(0.01f, s.radius / 16.0f);
-    auto quantized = [&](float half) { return std::min(s.radius, std::ceil(half / step) * step); };
+    auto quantized = [&](float half) {
+        return std::min(s.radius + margin, std::ceil((half + margin) / step) * step);
+    };
     const float halfX = quantized((lhi.x - llo.x) * 0.5f);
     const float halfY = quantized((lhi.y - llo.y) * 0.5f);
+
+    if (previous && previous->enabled && margin > 0 && previous->mapSize == mapSize &&
+        previous->distance == distance && glm::dot(previous->sunDirection, dir) > 0.99999f) {
+        const Vector3 plo = previous->coverLo, phi = previous->coverHi;
+        const bool inside =
+            glm::all(glm::greaterThanEqual(llo, plo)) && glm::all(glm::lessThanEqual(lhi, phi));
+        // A map fitted to a wider view (before the camera turned to look along the sun)
+        // would stay coarser than needed: at most a margin wider than a fresh fit.
+        const bool fine = (phi.x - plo.x) * 0.5f <= halfX + margin + step &&
+                          (phi.y - plo.y) * 0.5f <= halfY + margin + step;
+        if (inside && fine) {
+            ShadowSetup k = *previous;
+            k.center = s.center;
+            k.radius = s.radius;
+            k.kept = true;
+            return k;
+        }
+    }
+
     // Snapped to texels so the shadows do not swim as the camera moves; a texel of margin on
     // each side takes up the snap.
     const float map = static_cast<float>(std::max(16, mapSize) - 2);
@@ -115,10 +165,16 @@ ShadowSetup FitShadow(const CameraView& camera, float aspect, const DirectionalL
     // Casters up to this far towards the sun still throw shadows into the region; the far
     // plane keeps a little room so the slice's farthest point is inside, not on it.
     const float reach = std::max(50.0f, s.radius);
-    const float margin = std::max(0.5f, s.radius * 0.01f);
+    const float zPad = std::max(0.5f, s.radius * 0.01f);
+    const float zLo = llo.z - margin, zHi = lhi.z + margin;
     const Matrix4 proj = glm::ortho(cx - halfX - texelX, cx + halfX + texelX, cy - halfY - texelY,
-                                    cy + halfY + texelY, -lhi.z - reach, -llo.z + margin);
+                                    cy + halfY + texelY, -zHi - reach, -zLo + zPad);
     s.lightViewProjection = proj * lightView;
+    s.coverLo = {cx - halfX - texelX, cy - halfY - texelY, zLo};
+    s.coverHi = {cx + halfX + texelX, cy + halfY + texelY, zHi};
+    s.sunDirection = dir;
+    s.distance = distance;
+    s.mapSize = mapSize;
     s.enabled = true;
     return s;
 }
@@ -137,21 +193,27 @@ void BuildFrameBatches(const SceneView& view, const QualitySettings& quality, fl
 
     const bool shadows =
         quality.shadows && view.hasSun && view.sun.castShadows && view.sun.shadowStrength > 0;
+    const bool keepMap = shadows && quality.shadowKeepMargin > 0;
     if (shadows) {
         out.shadow =
             FitShadow(cam, aspect, view.sun, std::min(quality.shadowDistance, scaled.farClip),
-                      quality.shadowMapSize);
+                      quality.shadowMapSize, keepMap ? quality.shadowKeepMargin : 0.0f,
+                      keepMap ? &out.keptShadow : nullptr);
     }
+    out.keptShadow = keepMap ? out.shadow : ShadowSetup{};
 
     // Casters must lie inside the light's box: above (towards the sun) or within the
     // shadowed region; anything else cannot darken what the camera sees.
     const Frustum shadowBox =
         shadows ? Frustum::FromMatrix(out.shadow.lightViewProjection) : Frustum{};
     // Working lists kept from frame to frame: they grow once instead of every frame.
-    thread_local std::vector<Candidate> opaque, transparent, casters;
+    thread_local std::vector<Candidate> opaque, transparent, casters, settled;
     opaque.clear();
     transparent.clear();
     casters.clear();
+    settled.clear();
+    // Order-free, so the same settled casters give the same key however they are listed.
+    std::uint64_t settledSum = 0;
     opaque.reserve(view.items.size());
     for (const DrawItem& item : view.items) {
         if (!item.mesh || item.mesh->TriangleCount() == 0)
@@ -165,8 +227,14 @@ void BuildFrameBatches(const SceneView& view, const QualitySettings& quality, fl
         Candidate c{&item, mat, center, radius, glm::dot(center - cam.position, fwd)};
         if (shadows && layerOn && item.castShadows && mat->castShadows &&
             mat->blend == BlendMode::Opaque && shadowBox.IntersectsSphere(center, radius)) {
-            casters.push_back(c);
             out.shadowTriangles += item.mesh->TriangleCount();
+            if (keepMap && item.stillFrames >= kShadowSettleFrames) {
+                settled.push_back(c);
+                settledSum += CasterHash(item);
+                out.settledShadowTriangles += item.mesh->TriangleCount();
+            } else {
+                casters.push_back(c);
+            }
         }
         const float cull = cam.CullDistance(item.layer) * quality.drawDistanceScale;
         if (!layerOn || glm::length(center - cam.position) - radius > cull ||
@@ -211,7 +279,16 @@ void BuildFrameBatches(const SceneView& view, const QualitySettings& quality, fl
     }
     EmitBatches(transparent, true, out, out.transparent);
     EmitBatches(casters, false, out, out.shadowCasters);
-    out.shadowItems = static_cast<int>(casters.size());
+    std::sort(settled.begin(), settled.end(),
+              [](const Candidate& a, const Candidate& b) { return a.item->mesh < b.item->mesh; });
+    EmitBatches(settled, false, out, out.settledCasters);
+    out.shadowItems = static_cast<int>(casters.size() + settled.size());
+    out.settledShadowItems = static_cast<int>(settled.size());
+    if (!settled.empty()) {
+        std::uint64_t key = Mix(settledSum ^ Mix(settled.size()));
+        key = HashBytes(key, &out.shadow.lightViewProjection, sizeof(Matrix4));
+        out.settledKey = Mix(key ^ static_cast<std::uint64_t>(quality.shadowMapSize));
+    }
 
     // Point lights: the ones touching the view, nearest first.
     thread_local std::vector<std::pair<float, const PointLight*>> lights;

@@ -1,6 +1,7 @@
 #pragma once
 // Culling and batching: turns a SceneView into instanced draw batches. Plain CPU code,
 // shared by the GL and the null back end so headless runs cull and count the same way.
+#include <cstdint>
 #include <vector>
 
 #include "engine/render/Quality.h"
@@ -23,16 +24,32 @@ struct DrawBatch {
 struct ShadowSetup {
     bool enabled = false;
     Matrix4 lightViewProjection{1};
-    Vector3 center{0};
+    Vector3 center{0};  // the view slice's bounding sphere
     float radius = 0;
+    // What the map covers, in the sun's view space (x, y across the map, z along the rays):
+    // a later frame may keep the map while its own slice stays inside.
+    Vector3 coverLo{0}, coverHi{0};
+    Vector3 sunDirection{0, -1, 0};
+    float distance = 0;
+    int mapSize = 0;
+    bool kept = false;  // the previous frame's fit, reused
 };
 
+// A caster counts as settled (drawn into the kept map) once its transform and mesh have not
+// changed for this many frames: anything that moves now and then stays with the casters
+// drawn every frame instead of throwing the kept map away at each move.
+inline constexpr std::uint32_t kShadowSettleFrames = 60;
+
 struct FrameBatches {
-    std::vector<InstanceData> instances;   // opaque, then transparent, then shadow casters
-    std::vector<DrawBatch> opaque;         // grouped by material, then mesh
-    std::vector<DrawBatch> transparent;    // far to near
-    std::vector<DrawBatch> shadowCasters;  // grouped by mesh
-    std::vector<PointLight> pointLights;   // the ones that light this frame
+    std::vector<InstanceData> instances;    // opaque, then transparent, then shadow casters
+    std::vector<DrawBatch> opaque;          // grouped by material, then mesh
+    std::vector<DrawBatch> transparent;     // far to near
+    std::vector<DrawBatch> shadowCasters;   // moving casters, drawn every frame; by mesh
+    std::vector<DrawBatch> settledCasters;  // drawn into the kept map when its key changes
+    // Identifies what the settled casters put into the map (their meshes and places, the
+    // light's projection): equal keys, equal maps.
+    std::uint64_t settledKey = 0;
+    std::vector<PointLight> pointLights;  // the ones that light this frame
     ShadowSetup shadow;
     Matrix4 view{1};
     Matrix4 projection{1};
@@ -40,8 +57,11 @@ struct FrameBatches {
     int visibleItems = 0;
     int culledItems = 0;
     int shadowItems = 0;
+    int settledShadowItems = 0;       // of shadowItems
     std::size_t triangles = 0;        // visible, instances included
-    std::size_t shadowTriangles = 0;  // drawn into the shadow map
+    std::size_t shadowTriangles = 0;  // drawn into the shadow map (settled ones included)
+    std::size_t settledShadowTriangles = 0;
+    ShadowSetup keptShadow;  // survives Clear(): the fit the next frame may reuse
 
     void Clear();
 };
@@ -50,9 +70,13 @@ struct FrameBatches {
 const Material& DefaultMaterial();
 
 // Fits an orthographic light frustum around the part of the camera view within distance,
-// snapped to shadow-map texels so the shadows do not swim as the camera moves.
+// snapped to shadow-map texels so the shadows do not swim as the camera moves. With a
+// margin (a fraction of the slice's radius) the map reaches that far past the slice on
+// every side, and `previous` is handed back unchanged (`kept`) while the slice stays
+// inside it and it has not grown much coarser than a fresh fit would be.
 ShadowSetup FitShadow(const CameraView& camera, float aspect, const DirectionalLight& sun,
-                      float distance, int mapSize);
+                      float distance, int mapSize, float keepMargin = 0,
+                      const ShadowSetup* previous = nullptr);
 
 void BuildFrameBatches(const SceneView& view, const QualitySettings& quality, float aspect,
                        FrameBatches& out);

@@ -208,7 +208,12 @@ private:
     void EnsureTargets(int width, int height, int samples, bool fxaa, float scale);
     // The output target, made on the first frame that is not drawn straight to the window.
     void EnsureOutputTarget();
-    void EnsureShadowMap(int size);
+    // A depth texture the sun's view is drawn into and the lit pass samples.
+    struct DepthMap {
+        GLuint fbo = 0, tex = 0;
+    };
+    void EnsureDepthMap(DepthMap& map);
+    void DestroyDepthMap(DepthMap& map);
     void DestroyTargets();
     void ReleaseDead();
     // Welds the meshes this frame draws that the device lacks, on several threads at once.
@@ -281,7 +286,11 @@ private:
     int sceneW_ = 0, sceneH_ = 0;
     float renderScale_ = 1.0f;
     bool fxaaOn_ = false;
-    GLuint shadowFbo_ = 0, shadowTex_ = 0;
+    // The settled casters' map is kept while its key holds; the frame's map is a copy of it
+    // with the moving casters drawn over (only made when something moves in the light).
+    DepthMap settledMap_, frameMap_;
+    std::uint64_t settledKey_ = 0;
+    GLuint shadowTex_ = 0;  // the map the lit pass samples this frame
     GLuint instanceVbo_ = 0;
     GLuint emptyVao_ = 0;
     GLuint particleVao_ = 0, cornerVbo_ = 0, particleVbo_ = 0;
@@ -427,10 +436,8 @@ GlRenderer::~GlRenderer() {
     if (listener_)
         Resource::RemoveReleaseListener(listener_);
     DestroyTargets();
-    if (shadowFbo_)
-        glDeleteFramebuffers(1, &shadowFbo_);
-    if (shadowTex_)
-        glDeleteTextures(1, &shadowTex_);
+    DestroyDepthMap(settledMap_);
+    DestroyDepthMap(frameMap_);
     for (auto& [id, m] : meshes_) {
         glDeleteVertexArrays(1, &m.vao);
         glDeleteBuffers(1, &m.vbo);
@@ -574,16 +581,20 @@ void GlRenderer::EnsureOutputTarget() {
         Log::Error("Renderer: output target incomplete");
 }
 
-void GlRenderer::EnsureShadowMap(int size) {
-    if (size == shadowSize_ && shadowFbo_)
+void GlRenderer::DestroyDepthMap(DepthMap& map) {
+    if (map.fbo)
+        glDeleteFramebuffers(1, &map.fbo);
+    if (map.tex)
+        glDeleteTextures(1, &map.tex);
+    map = {};
+}
+
+void GlRenderer::EnsureDepthMap(DepthMap& map) {
+    if (map.fbo)
         return;
-    if (shadowFbo_)
-        glDeleteFramebuffers(1, &shadowFbo_);
-    if (shadowTex_)
-        glDeleteTextures(1, &shadowTex_);
-    shadowSize_ = size;
-    glGenTextures(1, &shadowTex_);
-    glBindTexture(GL_TEXTURE_2D, shadowTex_);
+    const int size = shadowSize_;
+    glGenTextures(1, &map.tex);
+    glBindTexture(GL_TEXTURE_2D, map.tex);
     // 16 bits hold the light's depth far finer than the shadow bias (0.0008 of the range), at
     // half the memory and fill of a 24-bit map: 8 MB saved at Medium, 32 MB at High.
     glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, size, size, 0, GL_DEPTH_COMPONENT,
@@ -594,9 +605,9 @@ void GlRenderer::EnsureShadowMap(int size) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-    glGenFramebuffers(1, &shadowFbo_);
-    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex_, 0);
+    glGenFramebuffers(1, &map.fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, map.fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, map.tex, 0);
     const GLenum none = GL_NONE;
     glDrawBuffers(1, &none);
     glReadBuffer(GL_NONE);
@@ -1070,11 +1081,15 @@ void GlRenderer::DrawDepth(const std::vector<DrawBatch>& batches) {
 
 void GlRenderer::DrawShadowPass(const FrameBatches& fb) {
     const QualitySettings& q = GetQualitySettings(quality_);
-    EnsureShadowMap(q.shadowMapSize);
-    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    if (q.shadowMapSize != shadowSize_) {
+        DestroyDepthMap(settledMap_);
+        DestroyDepthMap(frameMap_);
+        settledKey_ = 0;
+        shadowSize_ = q.shadowMapSize;
+    }
+    glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, shadowSize_, shadowSize_);
     glDepthMask(GL_TRUE);
-    glClear(GL_DEPTH_BUFFER_BIT);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     // Only faces turned away from the sun cast (the light view is not mirrored, so the
@@ -1091,13 +1106,40 @@ void GlRenderer::DrawShadowPass(const FrameBatches& fb) {
     glUseProgram(depth_.id);
     glUniformMatrix4fv(depth_["uLightViewProj"], 1, GL_FALSE,
                        glm::value_ptr(fb.shadow.lightViewProjection));
-    for (const DrawBatch& b : fb.shadowCasters) {
-        GpuMesh* g = Upload(*b.mesh);
-        glBindVertexArray(g->vao);
-        BindInstances(b.firstInstance);
-        glDrawElementsInstanced(GL_TRIANGLES, g->count, g->indexType, nullptr,
-                                static_cast<GLsizei>(b.instanceCount));
-        ++stats_.shadowDrawCalls;
+    auto drawCasters = [&](const std::vector<DrawBatch>& batches) {
+        for (const DrawBatch& b : batches) {
+            GpuMesh* g = Upload(*b.mesh);
+            glBindVertexArray(g->vao);
+            BindInstances(b.firstInstance);
+            glDrawElementsInstanced(GL_TRIANGLES, g->count, g->indexType, nullptr,
+                                    static_cast<GLsizei>(b.instanceCount));
+            ++stats_.shadowDrawCalls;
+        }
+    };
+    const bool settled = !fb.settledCasters.empty();
+    if (settled && (fb.settledKey != settledKey_ || !settledMap_.fbo)) {
+        EnsureDepthMap(settledMap_);
+        glBindFramebuffer(GL_FRAMEBUFFER, settledMap_.fbo);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        drawCasters(fb.settledCasters);
+        settledKey_ = fb.settledKey;
+        ++stats_.settledShadowRedraws;
+    }
+    if (settled && fb.shadowCasters.empty()) {
+        shadowTex_ = settledMap_.tex;
+    } else {
+        EnsureDepthMap(frameMap_);
+        if (settled) {
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, settledMap_.fbo);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, frameMap_.fbo);
+            glBlitFramebuffer(0, 0, shadowSize_, shadowSize_, 0, 0, shadowSize_, shadowSize_,
+                              GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+        }
+        glBindFramebuffer(GL_FRAMEBUFFER, frameMap_.fbo);
+        if (!settled)
+            glClear(GL_DEPTH_BUFFER_BIT);
+        drawCasters(fb.shadowCasters);
+        shadowTex_ = frameMap_.tex;
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
 }
@@ -1298,6 +1340,8 @@ void GlRenderer::DrawScene(const SceneView& view) {
     stats_.shadowCasters += fb.shadowItems;
     stats_.triangles += fb.triangles;
     stats_.shadowTriangles += fb.shadowTriangles;
+    stats_.settledShadowCasters += fb.settledShadowItems;
+    stats_.settledShadowTriangles += fb.settledShadowTriangles;
     stats_.pointLights += static_cast<int>(fb.pointLights.size());
     Mark(stats_.passMs.cull);
 

@@ -28,7 +28,13 @@ public:
     void OnDisable() override;
 
 private:
+    friend class RenderSystem;
     int slot_ = -1;
+    // What the render system drew last frame, to count the frames the object stood still.
+    unsigned long seenTransform_ = 0;
+    const Mesh* seenMesh_ = nullptr;
+    std::uint32_t seenMeshVersion_ = 0;
+    std::uint32_t stillFrames_ = 0;
 };
 
 }  // namespace Engine::Render

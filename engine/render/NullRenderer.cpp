@@ -24,9 +24,12 @@ public:
         stats_.shadowCasters += batches_.shadowItems;
         stats_.triangles += batches_.triangles;
         stats_.shadowTriangles += batches_.shadowTriangles;
+        stats_.settledShadowCasters += batches_.settledShadowItems;
+        stats_.settledShadowTriangles += batches_.settledShadowTriangles;
         stats_.pointLights += static_cast<int>(batches_.pointLights.size());
         stats_.drawCalls += static_cast<int>(batches_.opaque.size() + batches_.transparent.size());
-        stats_.shadowDrawCalls += static_cast<int>(batches_.shadowCasters.size());
+        stats_.shadowDrawCalls +=
+            static_cast<int>(batches_.shadowCasters.size() + batches_.settledCasters.size());
         for (const auto& p : view.particles)
             if (p.emitter)
                 stats_.particles += static_cast<int>(p.emitter->Particles().size());

@@ -26,6 +26,10 @@ struct QualitySettings {
     // Fraction of the output size the scene is drawn at, then stretched to full size (the UI
     // stays sharp); used only where neither MSAA nor FXAA is on.
     float renderScale = 1.0f;
+    // How far the shadow map reaches past the view, as a fraction of the view slice's radius:
+    // settled casters are drawn into it once and the map is kept until the view leaves the
+    // margin. 0: refitted and redrawn every frame.
+    float shadowKeepMargin = 0.125f;
 };
 
 std::string_view QualityName(QualityLevel level);

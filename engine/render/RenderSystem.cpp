@@ -9,6 +9,7 @@
 #include "engine/core/ViewRegistry.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ComponentRegistry.h"
+#include "engine/render/FrameBatches.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
@@ -63,9 +64,19 @@ void RenderSystem::CollectScene(SceneView& view, const Vector3& eye, float lodSc
 
     const auto& renderers = ComponentRegistry<MeshRenderer>::All();
     view.items.reserve(renderers.size());
-    for (const MeshRenderer* r : renderers) {
+    for (MeshRenderer* r : renderers) {
         if (!r->mesh)
             continue;
+        const unsigned long moved = r->transform()->version();
+        if (moved != r->seenTransform_ || r->mesh.get() != r->seenMesh_ ||
+            r->mesh->Version() != r->seenMeshVersion_) {
+            r->seenTransform_ = moved;
+            r->seenMesh_ = r->mesh.get();
+            r->seenMeshVersion_ = r->mesh->Version();
+            r->stillFrames_ = 0;
+        } else if (r->stillFrames_ < kShadowSettleFrames) {
+            ++r->stillFrames_;
+        }
         DrawItem d;
         d.model = r->transform()->localToWorldMatrix();
         const float farAt = r->farDistance * lodScale;
@@ -76,6 +87,7 @@ void RenderSystem::CollectScene(SceneView& view, const Vector3& eye, float lodSc
         d.tint = r->color;
         d.layer = r->gameObject()->layer();
         d.castShadows = r->castShadows;
+        d.stillFrames = r->stillFrames_;
         view.items.push_back(d);
     }
     for (const ParticleSystem* p : ComponentRegistry<ParticleSystem>::All())

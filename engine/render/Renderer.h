@@ -26,11 +26,14 @@ struct RenderStats {
     int visibleItems = 0;
     int culledItems = 0;
     int shadowCasters = 0;
+    int settledShadowCasters = 0;  // of shadowCasters: drawn into the kept map
+    int settledShadowRedraws = 0;  // times the kept map was drawn again
     int particles = 0;
     int pointLights = 0;
     int uiVertices = 0;
     std::size_t triangles = 0;
     std::size_t shadowTriangles = 0;
+    std::size_t settledShadowTriangles = 0;
     // Milliseconds per pass, filled only while pass timing is on (it waits for the device
     // after every pass, so the frame itself gets a little slower).
     struct PassTimes {

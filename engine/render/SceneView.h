@@ -2,6 +2,7 @@
 // Everything one camera draws in one frame. The render system fills it from the scene's
 // components; the renderer culls, batches and draws it. Pointers must stay valid until the
 // frame is drawn (the owning components hold the shared resources).
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,9 @@ struct DrawItem {
     Color tint = Color::White();
     int layer = 0;
     bool castShadows = true;
+    // Frames since the item's place or mesh last changed (saturates): settled casters are
+    // drawn into a shadow map kept across frames.
+    std::uint32_t stillFrames = 0;
 };
 
 // A camera-facing textured quad anchored at a world position (icons, markers, halos).

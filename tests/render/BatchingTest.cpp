@@ -257,6 +257,165 @@ TEST(RenderBatching, ShadowMapGridStaysPutWhileTheCameraMovesWithinATexel) {
     }
 }
 
+namespace {
+
+// True when every point of the camera's view slice up to `distance` lies inside the map.
+bool SliceInsideMap(const ShadowSetup& s, const CameraView& cam, float aspect, float distance) {
+    const float slope = std::tan(cam.fieldOfView * Mathf::Deg2Rad * 0.5f);
+    for (float d : {cam.nearClip, distance * 0.5f, distance})
+        for (float u : {-1.0f, 1.0f})
+            for (float w : {-1.0f, 1.0f}) {
+                const Vector3 p = cam.position + cam.Forward() * d +
+                                  cam.Right() * (w * d * slope * aspect) +
+                                  cam.Up() * (u * d * slope);
+                const Vector4 clip = s.lightViewProjection * Vector4(p, 1);
+                const Vector3 ndc = Vector3(clip) / clip.w;
+                if (std::fabs(ndc.x) > 1.0f || std::fabs(ndc.y) > 1.0f || std::fabs(ndc.z) > 1.0f)
+                    return false;
+            }
+    return true;
+}
+
+float MapWidth(const ShadowSetup& s) {
+    const Matrix4 inv = glm::inverse(s.lightViewProjection);
+    return std::max(glm::length(Vector3(inv * Vector4(1, 0, 0, 0))),
+                    glm::length(Vector3(inv * Vector4(0, 1, 0, 0)))) *
+           2.0f;
+}
+
+}  // namespace
+
+TEST(RenderBatching, KeptShadowMapHoldsWhileTheViewStaysInsideItsMargin) {
+    const float aspect = 16.0f / 9.0f, distance = 60, margin = 0.125f;
+    DirectionalLight sun;
+    sun.direction = Euler(45, -30, 0) * Vector3(0, 0, 1);
+    CameraView cam;
+    cam.position = {0, 4, -8};
+    cam.rotation = Euler(12, 0, 0);
+    const ShadowSetup first = FitShadow(cam, aspect, sun, distance, 2048, margin, nullptr);
+    EXPECT_FALSE(first.kept);
+    // The margin widens the map by a fraction of the slice's radius on each side, no more.
+    const ShadowSetup tight = FitShadow(cam, aspect, sun, distance, 2048);
+    EXPECT_GT(MapWidth(first), MapWidth(tight));
+    EXPECT_LE(MapWidth(first), MapWidth(tight) + 2.0f * margin * first.radius * 1.2f);
+
+    struct Step {
+        const char* name;
+        Vector3 move;
+        float yaw;
+        bool kept;
+    };
+    const Step steps[] = {
+        {"standing still", {0, 0, 0}, 0, true},         {"a step forward", {0, 0, 1}, 0, true},
+        {"a step aside", {1.5f, 0, 0}, 0, true},        {"a slight turn", {0, 0, 0}, 3, true},
+        {"well past the margin", {0, 0, 30}, 0, false}, {"turned about", {0, 0, 0}, 180, false},
+    };
+    for (const Step& st : steps) {
+        SCOPED_TRACE(st.name);
+        CameraView moved = cam;
+        moved.position += st.move;
+        moved.rotation = Euler(12, st.yaw, 0);
+        const ShadowSetup s = FitShadow(moved, aspect, sun, distance, 2048, margin, &first);
+        EXPECT_EQ(s.kept, st.kept);
+        EXPECT_TRUE(SliceInsideMap(s, moved, aspect, distance));
+        if (st.kept) {
+            EXPECT_EQ(s.lightViewProjection, first.lightViewProjection);
+        }
+    }
+    // A new sun, map size or distance, or no margin: always a fresh fit.
+    DirectionalLight lower = sun;
+    lower.direction = Euler(30, -30, 0) * Vector3(0, 0, 1);
+    EXPECT_FALSE(FitShadow(cam, aspect, lower, distance, 2048, margin, &first).kept);
+    EXPECT_FALSE(FitShadow(cam, aspect, sun, distance, 1024, margin, &first).kept);
+    EXPECT_FALSE(FitShadow(cam, aspect, sun, 90, 2048, margin, &first).kept);
+    EXPECT_FALSE(FitShadow(cam, aspect, sun, distance, 2048, 0, &first).kept);
+}
+
+TEST(RenderBatching, KeptShadowMapCoversEveryFrameOfAWalkAndRefitsOnlyNowAndThen) {
+    // Walking and turning at 60 frames a second, 8 m/s and a quarter turn a second.
+    const float aspect = 16.0f / 9.0f, distance = 60;
+    DirectionalLight sun;
+    sun.direction = Euler(50, 120, 0) * Vector3(0, 0, 1);
+    CameraView cam;
+    cam.position = {0, 4, 0};
+    ShadowSetup kept;
+    int refits = 0;
+    const int frames = 600;
+    for (int i = 0; i < frames; ++i) {
+        const float yaw = i < 300 ? 0.0f : (static_cast<float>(i - 300) * 1.5f);
+        cam.rotation = Euler(12, yaw, 0);
+        cam.position += cam.rotation * Vector3(0, 0, 8.0f / 60.0f);
+        const ShadowSetup s =
+            FitShadow(cam, aspect, sun, distance, 2048, 0.125f, kept.enabled ? &kept : nullptr);
+        ASSERT_TRUE(SliceInsideMap(s, cam, aspect, distance)) << "frame " << i;
+        refits += s.kept ? 0 : 1;
+        kept = s;
+    }
+    EXPECT_GE(refits, 5);            // it does follow the camera
+    EXPECT_LE(refits, frames / 10);  // and keeps the map for most frames
+}
+
+TEST(RenderBatching, SettledCastersGoToTheKeptMapUnderAKeyThatChangesWithThem) {
+    Props p;
+    SceneView v = CameraAtOrigin();
+    auto add = [&](const MeshPtr& mesh, Vector3 pos, std::uint32_t still) {
+        DrawItem d;
+        d.mesh = mesh.get();
+        d.material = p.red.get();
+        d.model = At(pos);
+        d.stillFrames = still;
+        v.items.push_back(d);
+    };
+    add(p.box, {0, 0, 10}, kShadowSettleFrames);
+    add(p.sphere, {3, 0, 15}, kShadowSettleFrames + 50);
+    add(p.box, {-3, 0, 20}, kShadowSettleFrames - 1);  // moved not long ago
+    add(p.cone, {0, 0, 25}, 0);                        // moving
+    const QualitySettings& q = GetQualitySettings(QualityLevel::Medium);
+    ASSERT_GT(q.shadowKeepMargin, 0.0f);
+    FrameBatches fb;
+    BuildFrameBatches(v, q, 16.0f / 9.0f, fb);
+    EXPECT_EQ(fb.shadowItems, 4);
+    EXPECT_EQ(fb.settledShadowItems, 2);
+    auto instances = [](const std::vector<DrawBatch>& batches) {
+        std::uint32_t n = 0;
+        for (const DrawBatch& b : batches)
+            n += b.instanceCount;
+        return n;
+    };
+    EXPECT_EQ(instances(fb.settledCasters), 2u);
+    EXPECT_EQ(instances(fb.shadowCasters), 2u);
+    EXPECT_EQ(fb.settledShadowTriangles, p.box->TriangleCount() + p.sphere->TriangleCount());
+    const std::uint64_t key = fb.settledKey;
+    EXPECT_NE(key, 0u);
+
+    // Next frame: the same settled casters, listed the other way round, keep the key and the
+    // map's fit; a moving one going elsewhere does not touch it.
+    std::swap(v.items[0], v.items[1]);
+    v.items[3].model = At({1, 0, 25});
+    BuildFrameBatches(v, q, 16.0f / 9.0f, fb);
+    EXPECT_TRUE(fb.shadow.kept);
+    EXPECT_EQ(fb.settledKey, key);
+
+    // A settled caster that moved, or whose mesh was edited, is a new map.
+    v.items[0].model = At({3, 0, 15.5f});
+    BuildFrameBatches(v, q, 16.0f / 9.0f, fb);
+    EXPECT_NE(fb.settledKey, key);
+    v.items[0].model = At({3, 0, 15});
+    BuildFrameBatches(v, q, 16.0f / 9.0f, fb);
+    EXPECT_EQ(fb.settledKey, key);
+    p.sphere->SetVertices(p.sphere->Vertices());
+    BuildFrameBatches(v, q, 16.0f / 9.0f, fb);
+    EXPECT_NE(fb.settledKey, key);
+
+    // Without a margin every caster is drawn every frame.
+    QualitySettings plain = q;
+    plain.shadowKeepMargin = 0;
+    BuildFrameBatches(v, plain, 16.0f / 9.0f, fb);
+    EXPECT_EQ(fb.settledShadowItems, 0);
+    EXPECT_TRUE(fb.settledCasters.empty());
+    EXPECT_EQ(instances(fb.shadowCasters), 4u);
+}
+
 TEST(RenderBatching, OpaqueBatchesDrawNearestFirst) {
     Props p;
     SceneView v = CameraAtOrigin();
@@ -297,7 +456,8 @@ TEST(RenderBatching, ShadowCastersIncludeOffscreenOpaquePropsButNotTransparentOn
     };
     add({0, 0, 10}, p.red.get());
     add({4, 25, 20}, p.red.get());  // above the view, its shadow falls into it
-    add({0, 0, -3}, p.red.get());   // behind the camera: the sun throws its shadow away
+    // Behind the camera and past the kept map's margin: the sun throws its shadow away.
+    add({0, 0, -40}, p.red.get());
     add({0, 0, 12}, glass.get());
     add({0, 0, 14}, noShadow.get());
     add({1, 0, 14}, p.red.get(), false);

@@ -6,6 +6,7 @@
 #include "engine/core/ViewRegistry.h"
 #include "engine/render/Camera.h"
 #include "engine/render/FollowCamera.h"
+#include "engine/render/FrameBatches.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
@@ -184,6 +185,45 @@ TEST_F(RenderComponents, BrightestDirectionalLightIsTheSunPointLightsAreCollecte
     dim->SetEnabled(false);
     Frame();
     EXPECT_FALSE(system->lastView().hasSun);
+}
+
+TEST_F(RenderComponents, ObjectsThatStandStillSettleIntoTheKeptShadowMap) {
+    AddCamera({0, 2, -10});
+    auto* sunGo = GameObject::Create("Sun");
+    sunGo->transform()->SetRotation(Euler(60, 30, 0));
+    sunGo->AddComponent<Light>();
+    auto* still = AddProp({0, 0, 0}, "Still");
+    auto* walker = AddProp({2, 0, 0}, "Walker");
+    auto* parent = AddProp({-2, 0, 0}, "Cart");
+    auto* child = GameObject::Create("Wheel");
+    child->transform()->SetParent(parent->transform(), false);
+    auto* wheel = child->AddComponent<MeshRenderer>(box, mat);
+    auto stillFrames = [&](const MeshRenderer* r) {
+        for (const DrawItem& d : system->lastView().items)
+            if (Vector3(d.model[3]) == r->transform()->position())
+                return d.stillFrames;
+        ADD_FAILURE() << "not drawn";
+        return 0u;
+    };
+    for (std::uint32_t i = 0; i < kShadowSettleFrames + 5; ++i) {
+        walker->transform()->Translate({0, 0, 0.01f});
+        Frame();
+    }
+    EXPECT_EQ(stillFrames(still), kShadowSettleFrames);  // counts up, then saturates
+    EXPECT_EQ(stillFrames(walker), 0u);
+    EXPECT_EQ(stillFrames(wheel), kShadowSettleFrames);
+    EXPECT_EQ(system->renderer().Stats().settledShadowCasters, 3);
+
+    // Moving a parent unsettles its children; a new mesh unsettles its renderer.
+    parent->transform()->Translate({0, 1, 0});
+    still->mesh = MakeSphere();
+    Frame();
+    EXPECT_EQ(stillFrames(wheel), 0u);
+    EXPECT_EQ(stillFrames(parent), 0u);
+    EXPECT_EQ(stillFrames(still), 0u);
+    EXPECT_EQ(system->renderer().Stats().settledShadowCasters, 0);
+    Frame();
+    EXPECT_EQ(stillFrames(still), 1u);
 }
 
 TEST_F(RenderComponents, ParticlesRunOnGameTimeFreezeWhenPausedAndRestartFromThePool) {
