@@ -75,6 +75,14 @@ MeshPtr LampGlow() {
     return b.Build("PropLampHead");
 }
 
+// The bench's two iron side frames, the same near and far.
+void BenchLegs(MeshBuilder& b) {
+    for (float x : {-0.75f, 0.75f}) {
+        b.Box({0.07f, 0.45f, 0.5f}, kLampMetal, At({x, 0.22f, 0}));
+        b.Box({0.07f, 0.5f, 0.06f}, kLampMetal, At({x, 0.7f, 0.25f}));
+    }
+}
+
 MeshPtr BenchModel() {
     MeshBuilder b;
     for (int i = 0; i < 3; ++i)
@@ -83,10 +91,7 @@ MeshPtr BenchModel() {
     for (int i = 0; i < 2; ++i)
         b.RoundedBox({1.8f, 0.13f, 0.05f}, 0.025f, 1, kBenchWood,
                      Tilt({0, 0.65f + 0.17f * static_cast<float>(i), 0.24f}, -12, {1, 0, 0}));
-    for (float x : {-0.75f, 0.75f}) {
-        b.Box({0.07f, 0.45f, 0.5f}, kLampMetal, At({x, 0.22f, 0}));
-        b.Box({0.07f, 0.5f, 0.06f}, kLampMetal, At({x, 0.7f, 0.25f}));
-    }
+    BenchLegs(b);
     return b.Build("PropBench");
 }
 
@@ -168,10 +173,7 @@ MeshPtr BenchFar() {
     for (int i = 0; i < 2; ++i)
         b.Box({1.8f, 0.13f, 0.05f}, kBenchWood,
               Tilt({0, 0.65f + 0.17f * static_cast<float>(i), 0.24f}, -12, {1, 0, 0}));
-    for (float x : {-0.75f, 0.75f}) {
-        b.Box({0.07f, 0.45f, 0.5f}, kLampMetal, At({x, 0.22f, 0}));
-        b.Box({0.07f, 0.5f, 0.06f}, kLampMetal, At({x, 0.7f, 0.25f}));
-    }
+    BenchLegs(b);
     return b.Build("PropBenchFar");
 }
 
