@@ -10,7 +10,7 @@ constexpr std::array<std::string_view, kQualityLevelCount> kNames = {"Low", "Med
 
 std::array<QualitySettings, kQualityLevelCount> g_settings = {{
     // Low: no anti-aliasing, coarse hard-edged short shadows (one unfiltered lookup), objects
-    // drop out early; the scene drawn at three quarters of the size, then stretched. No depth
+    // drop out early; the scene drawn at five eighths of the size, then stretched. No depth
     // pre-pass: drawing the nearest batches first already spares most hidden pixels, and a
     // second vertex pass costs more than the shading it saves there.
     {true, 1024, 40.0f, 0.6f, 0, false, 2, 0.5f, 0, false, 0.625f},
