@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 
 #include "engine/audio/Synth.h"
 #include "engine/core/Files.h"
@@ -34,13 +33,7 @@ struct Header {
 }  // namespace
 
 std::string SoundCache::Folder() {
-    const std::string data = Paths::DataDir();
-    if (data.empty())
-        return {};
-    std::string dir = data + "/soundcache";
-    std::error_code ec;
-    std::filesystem::create_directories(dir, ec);
-    return ec ? std::string() : dir;
+    return Paths::DataSubfolder("soundcache");
 }
 
 std::uint64_t SoundCache::KeyFor(const std::string& name, const std::string& presetText) {

@@ -91,6 +91,15 @@ std::string Paths::DataDir() {
     return Resolve(g_dataOverride, "SNOUT_DATA_DIR", "XDG_DATA_HOME",
                    "/.local/share/" + ApplicationName(), "data");
 }
+std::string Paths::DataSubfolder(const std::string& name) {
+    const std::string data = DataDir();
+    if (data.empty())
+        return {};
+    std::string dir = data + "/" + name;
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    return ec ? std::string() : dir;
+}
 std::string Paths::ConfigDir() {
     return Resolve(g_configOverride, "SNOUT_CONFIG_DIR", "XDG_CONFIG_HOME",
                    "/.config/" + ApplicationName(), "config");

@@ -18,8 +18,11 @@ namespace Engine {
 
 class Paths {
 public:
-    static std::string DataDir();                              // created on first use
-    static std::string ConfigDir();                            // created on first use
+    static std::string DataDir();    // created on first use
+    static std::string ConfigDir();  // created on first use
+    // A folder of the given name inside the data folder (a cache's), created on first use;
+    // empty when there is no data folder or the folder cannot be made.
+    static std::string DataSubfolder(const std::string& name);
     static void SetDataDirOverride(const std::string& dir);    // empty clears
     static void SetConfigDirOverride(const std::string& dir);  // empty clears
 

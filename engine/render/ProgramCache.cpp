@@ -3,7 +3,6 @@
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 
 #include "engine/core/Files.h"
 #include "engine/core/Hash64.h"
@@ -54,13 +53,7 @@ ProgramCache::ProgramCache(std::string folder, std::string driver)
     : folder_(std::move(folder)), driver_(std::move(driver)) {}
 
 std::string ProgramCache::DefaultFolder() {
-    const std::string data = Paths::DataDir();
-    if (data.empty())
-        return {};
-    std::string dir = data + "/programcache";
-    std::error_code ec;
-    std::filesystem::create_directories(dir, ec);
-    return ec ? std::string() : dir;
+    return Paths::DataSubfolder("programcache");
 }
 
 std::uint64_t ProgramCache::KeyFor(std::string_view header, std::string_view vertex,
