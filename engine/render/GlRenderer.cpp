@@ -17,6 +17,7 @@
 #include "engine/render/MeshWeld.h"
 #include "engine/render/MipChain.h"
 #include "engine/render/ProgramCache.h"
+#include "engine/render/QuadProbe.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
 
@@ -250,6 +251,9 @@ private:
     GLuint OutputTarget() const;
     // Pass timing: waits for the device and books the time since the last mark to `slot`.
     void Mark(double& slot);
+    // Draws the quad probe over its picture: true where a pixel can take its 2x2 quad
+    // neighbours' colours from derivatives, so FXAA needs three texel reads, not five.
+    bool QuadsShareReads();
 
     Window& window_;
     std::chrono::steady_clock::time_point mark_{};
@@ -345,15 +349,20 @@ bool GlRenderer::Init() {
         !Build(ps, quad_, header, kQuadVertex, kQuadFragment, "quad") ||
         !Build(ps, ui_, header, kUiVertex, kUiFragment, "ui") ||
         !Build(ps, uiSolid_, header, kUiVertex, kUiSolidFragment, "ui solid") ||
-        !Build(ps, fxaa_, header, kSkyVertex, kFxaaFragment, "fxaa") ||
         !Build(ps, upscale_, header, kSkyVertex, kUpscaleFragment, "upscale"))
         return false;
-    Log::Info("Renderer: " + std::to_string(programs_.fromCache) + " programs from the cache, " +
-              std::to_string(programs_.compiled) + " compiled" +
-              (programs_.cache && programs_.cache->Enabled() ? "" : " (no program cache)"));
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples_);
     glGenBuffers(1, &instanceVbo_);
     glGenVertexArrays(1, &emptyVao_);
+    const bool quadReads = QuadsShareReads();
+    if (!Build(ps, fxaa_, header, kSkyVertex, quadReads ? kFxaaFragment : kFxaaFiveReadFragment,
+               "fxaa"))
+        return false;
+    if (!quadReads)
+        Log::Info("Renderer: derivatives are shared across quads here; FXAA reads five texels");
+    Log::Info("Renderer: " + std::to_string(programs_.fromCache) + " programs from the cache, " +
+              std::to_string(programs_.compiled) + " compiled" +
+              (programs_.cache && programs_.cache->Enabled() ? "" : " (no program cache)"));
 
     // Particles: a static unit quad plus per-instance data.
     const float corners[8] = {-1, -1, 1, -1, -1, 1, 1, 1};
@@ -484,6 +493,50 @@ void GlRenderer::DestroyTargets() {
     targetsMade_ = false;
 }
 
+bool GlRenderer::QuadsShareReads() {
+    Program probe;
+    if (!Build(programs_, probe, header_, Shaders::kSkyVertex, Shaders::kQuadProbeFragment,
+               "quad probe"))
+        return false;
+    const int n = QuadProbe::kSize;
+    const std::vector<std::uint8_t> picture = QuadProbe::Picture();
+    GLuint texture = 0, target = 0, fbo = 0;
+    glActiveTexture(GL_TEXTURE0);
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, n, n, 0, GL_RGBA, GL_UNSIGNED_BYTE, picture.data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glGenRenderbuffers(1, &target);
+    glBindRenderbuffer(GL_RENDERBUFFER, target);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, n, n);
+    glGenFramebuffers(1, &fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, target);
+    std::vector<std::uint8_t> drawn;
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) {
+        glViewport(0, 0, n, n);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_BLEND);
+        glDisable(GL_SCISSOR_TEST);
+        glUseProgram(probe.id);
+        glUniform1i(probe["uScene"], 0);
+        glBindVertexArray(emptyVao_);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        glBindVertexArray(0);
+        drawn.resize(picture.size());
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, n, n, GL_RGBA, GL_UNSIGNED_BYTE, drawn.data());
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDeleteFramebuffers(1, &fbo);
+    glDeleteRenderbuffers(1, &target);
+    glDeleteTextures(1, &texture);
+    glUseProgram(0);
+    glDeleteProgram(probe.id);
+    return QuadProbe::NeighboursFound(drawn);
+}
+
 void GlRenderer::EnsureTargets(int w, int h, int samples, bool fxaa, float scale) {
     if (w == targetW_ && h == targetH_ && samples == samples_ && fxaa == fxaaOn_ &&
         scale == renderScale_ && targetsMade_)
@@ -539,8 +592,10 @@ void GlRenderer::EnsureTargets(int w, int h, int samples, bool fxaa, float scale
         glGenTextures(1, &sceneTex_);
         glBindTexture(GL_TEXTURE_2D, sceneTex_);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, sw, sh, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        // FXAA reads whole texels; the render scale's stretch filters.
+        const GLint filter = fxaa ? GL_NEAREST : GL_LINEAR;
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
         glGenFramebuffers(1, &sceneFbo_);

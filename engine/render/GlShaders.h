@@ -334,12 +334,46 @@ void main() { fragColor = vec4(texture(uScene, vNdc * 0.5 + 0.5).rgb, 1.0); }
 )";
 
 // Fast approximate anti-aliasing over the finished scene, drawn as the copy that presents it
-// (the UI comes after). Made for software rasterisers, which run both sides of every branch
-// and pay for each filtered lookup: green stands in for luma, only five exact texel reads,
-// and selects instead of branches. A pixel that stands out from its four neighbours is
-// blended with the neighbour across the steeper edge, by how much it stands out; on flat
-// areas the amount is zero and the pixel passes unchanged.
+// (the UI comes after). A pixel that stands out from its four neighbours is blended with the
+// neighbour across the steeper edge, by how much it stands out; on flat areas the amount is
+// zero and the pixel passes unchanged. Green stands in for luma.
+//
+// Made for software rasterisers, which run both sides of every branch and pay for each texel
+// read: pixels are shaded in 2x2 quads, so each takes the neighbour that shares its quad in x
+// and in y from the screen-space derivative of its own colour and reads only the two beyond
+// the quad (three reads instead of five), with selects instead of branches. The renderer uses
+// it where the probe below shows per-pixel derivatives, else the five-read form after it. The
+// scene texture is sampled nearest at texel centres; at the picture's border the read beyond
+// it clamps to the border pixel itself.
 inline constexpr const char* kFxaaFragment = R"(
+out vec4 fragColor;
+uniform sampler2D uScene;
+void main() {
+    vec2 inv = 1.0 / vec2(textureSize(uScene, 0));
+    vec2 uv = gl_FragCoord.xy * inv;
+    // +1 where the quad's other pixel lies right of (above) this one, -1 where left (below).
+    vec2 side = 2.0 - 4.0 * fract(gl_FragCoord.xy * 0.5);
+    vec3 m = texture(uScene, uv).rgb;
+    vec3 ddx = dFdx(m), ddy = dFdy(m);
+    vec3 beyondX = texture(uScene, vec2(uv.x - side.x * inv.x, uv.y)).rgb;
+    vec3 beyondY = texture(uScene, vec2(uv.x, uv.y - side.y * inv.y)).rgb;
+    // Luma steps to the neighbours in the quad (a in x, c in y) and beyond it (b, d).
+    float a = side.x * ddx.g, b = beyondX.g - m.g, c = side.y * ddy.g, d = beyondY.g - m.g;
+    float range = max(max(max(a, b), max(c, d)), 0.0) - min(min(min(a, b), min(c, d)), 0.0);
+    float sub = abs(a + b + c + d) * 0.25 / (range < 0.05 ? 1e6 : range);
+    sub = sub * sub * (3.0 - 2.0 * sub);
+    float amount = sub * sub * 0.5;
+    bool acrossY = abs(c + d) >= abs(a + b);  // the edge runs along x: blend up or down
+    bool inQuad = acrossY ? abs(c) >= abs(d) : abs(a) >= abs(b);
+    vec3 toward = inQuad ? (acrossY ? side.y * ddy : side.x * ddx)
+                         : (acrossY ? beyondY : beyondX) - m;
+    fragColor = vec4(m + amount * toward, 1.0);
+}
+)";
+
+// The same anti-aliasing reading all five texels, for drivers whose derivatives are shared
+// by a whole quad.
+inline constexpr const char* kFxaaFiveReadFragment = R"(
 out vec4 fragColor;
 uniform sampler2D uScene;
 void main() {
@@ -360,6 +394,20 @@ void main() {
     vec3 ns = abs(ln - lm) >= abs(ls - lm) ? n : s;
     vec3 ew = abs(le - lm) >= abs(lw - lm) ? e : w;
     fragColor = vec4(mix(m, horizontal ? ns : ew, amount), 1.0);
+}
+)";
+
+// What the quad-sharing FXAA relies on, checked once on a tiny picture: derivatives that
+// differ per pixel across a 2x2 quad, and quads that start at even pixel coordinates. Writes
+// the red of the pixel's quad neighbour in x (red) and in y (green), worked out as the FXAA
+// does.
+inline constexpr const char* kQuadProbeFragment = R"(
+out vec4 fragColor;
+uniform sampler2D uScene;
+void main() {
+    vec2 side = 2.0 - 4.0 * fract(gl_FragCoord.xy * 0.5);
+    float m = texelFetch(uScene, ivec2(gl_FragCoord.xy), 0).r;
+    fragColor = vec4(m + side.x * dFdx(m), m + side.y * dFdy(m), m, 1.0);
 }
 )";
 

@@ -1,0 +1,40 @@
+#include "engine/render/QuadProbe.h"
+
+#include <cstdlib>
+
+namespace Engine::Render::QuadProbe {
+namespace {
+
+std::uint8_t RedAt(int x, int y) {
+    return static_cast<std::uint8_t>(8 + 15 * (y * kSize + x));
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> Picture() {
+    std::vector<std::uint8_t> px(kSize * kSize * 4);
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x) {
+            std::uint8_t* p = &px[static_cast<std::size_t>((y * kSize + x) * 4)];
+            p[0] = RedAt(x, y);
+            p[1] = 0;
+            p[2] = 0;
+            p[3] = 255;
+        }
+    return px;
+}
+
+bool NeighboursFound(const std::vector<std::uint8_t>& drawn) {
+    if (drawn.size() != static_cast<std::size_t>(kSize * kSize * 4))
+        return false;
+    auto near = [](int got, int want) { return std::abs(got - want) <= 2; };
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x) {
+            const std::uint8_t* p = &drawn[static_cast<std::size_t>((y * kSize + x) * 4)];
+            if (!near(p[0], RedAt(x ^ 1, y)) || !near(p[1], RedAt(x, y ^ 1)))
+                return false;
+        }
+    return true;
+}
+
+}  // namespace Engine::Render::QuadProbe
