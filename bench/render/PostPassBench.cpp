@@ -1,7 +1,11 @@
 // Full-screen passes at 1280x720 on GL in isolation (run under xvfb-run with Mesa llvmpipe):
 // the renderer's post-process anti-aliasing against its floor, a plain full-screen copy of
 // the same picture, and a bare clear. The picture is a street-like frame of flat-coloured
-// shapes, so the anti-aliasing meets edges about as often as on a real frame.
+// shapes, so the anti-aliasing meets edges about as often as on a real frame (its shaders
+// have no branches, so their cost does not depend on the picture anyway). BM_PassFxaa runs
+// the shader the game runs where derivatives are per pixel (llvmpipe), on a texture sampled
+// nearest as the game's scene texture is; BM_PassFxaaFiveReads the form for other drivers,
+// which was the game's FXAA before.
 //
 //   xvfb-run -a -s "-screen 0 1280x720x24" build/release/bench/bench_render --benchmark_filter=Pass
 #include <GLES3/gl3.h>
@@ -101,7 +105,7 @@ std::vector<std::uint8_t> StreetPicture() {
 
 struct PassContext {
     std::unique_ptr<Window> window;
-    GLuint fbo = 0, target = 0, scene = 0, vao = 0, copy = 0, fxaa = 0;
+    GLuint fbo = 0, target = 0, scene = 0, vao = 0, copy = 0, fxaa = 0, fxaaFive = 0;
 
     static PassContext& Get() {
         static PassContext ctx;
@@ -122,13 +126,14 @@ private:
         const bool gles = window->IsGles();
         copy = Build(gles, Shaders::kSkyVertex, kCopyFragment);
         fxaa = Build(gles, Shaders::kSkyVertex, Shaders::kFxaaFragment);
+        fxaaFive = Build(gles, Shaders::kSkyVertex, Shaders::kFxaaFiveReadFragment);
         glGenVertexArrays(1, &vao);
         const std::vector<std::uint8_t> px = StreetPicture();
         glGenTextures(1, &scene);
         glBindTexture(GL_TEXTURE_2D, scene);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kW, kH, 0, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
         glGenRenderbuffers(1, &target);
@@ -147,7 +152,7 @@ void RunPass(benchmark::State& state, GLuint program) {
         return;
     }
     ctx.window->MakeCurrent();
-    if (program == 0 && (ctx.copy == 0 || ctx.fxaa == 0)) {
+    if (program == 0 && (ctx.copy == 0 || ctx.fxaa == 0 || ctx.fxaaFive == 0)) {
         state.SkipWithError("a pass shader did not build");
         return;
     }
@@ -188,5 +193,10 @@ void BM_PassFxaa(benchmark::State& state) {
     RunPass(state, PassContext::Get().fxaa);
 }
 BENCHMARK(BM_PassFxaa)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_PassFxaaFiveReads(benchmark::State& state) {
+    RunPass(state, PassContext::Get().fxaaFive);
+}
+BENCHMARK(BM_PassFxaaFiveReads)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
