@@ -5,8 +5,12 @@
 namespace Engine::Render::QuadProbe {
 namespace {
 
+// Every red differs, and no two rows (or columns) of a quad step by the same amount, so a
+// derivative shared by the quad lands on a wrong red.
 std::uint8_t RedAt(int x, int y) {
-    return static_cast<std::uint8_t>(8 + 15 * (y * kSize + x));
+    constexpr std::uint8_t kReds[kSize * kSize] = {8,  200, 40, 120, 248, 16, 168, 88,
+                                                   56, 232, 24, 136, 184, 72, 104, 152};
+    return kReds[y * kSize + x];
 }
 
 }  // namespace
