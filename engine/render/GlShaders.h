@@ -365,8 +365,8 @@ void main() {
     float amount = sub * sub * 0.5;
     bool acrossY = abs(c + d) >= abs(a + b);  // the edge runs along x: blend up or down
     bool inQuad = acrossY ? abs(c) >= abs(d) : abs(a) >= abs(b);
-    vec3 toward = inQuad ? (acrossY ? side.y * ddy : side.x * ddx)
-                         : (acrossY ? beyondY : beyondX) - m;
+    vec3 beyond = acrossY ? beyondY : beyondX;
+    vec3 toward = inQuad ? (acrossY ? side.y : side.x) * (acrossY ? ddy : ddx) : beyond - m;
     fragColor = vec4(m + amount * toward, 1.0);
 }
 )";
