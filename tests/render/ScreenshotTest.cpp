@@ -700,13 +700,13 @@ TEST(RenderGlProgramCache, CachedProgramsDrawTheSameAsCompiledOnes) {
 
     std::vector<std::string> first, second, damaged, refused;
     const Image compiled = draw(first);
-    ASSERT_TRUE(logged(first, "0 programs from the cache, 9 compiled")) << Join(first);
+    ASSERT_TRUE(logged(first, "0 programs from the cache, 10 compiled")) << Join(first);
     // The lit variants the scene needed beyond the set-up's are stored too.
-    ASSERT_GT(entries().size(), 9u);
+    ASSERT_GT(entries().size(), 10u);
     EXPECT_TRUE(f.Check(compiled, view.camera).empty()) << Join(f.Check(compiled, view.camera));
 
     const Image cached = draw(second);
-    EXPECT_TRUE(logged(second, "9 programs from the cache, 0 compiled")) << Join(second);
+    EXPECT_TRUE(logged(second, "10 programs from the cache, 0 compiled")) << Join(second);
     ASSERT_EQ(cached.pixels.size(), compiled.pixels.size());
     EXPECT_TRUE(cached.pixels == compiled.pixels);
 
@@ -714,7 +714,7 @@ TEST(RenderGlProgramCache, CachedProgramsDrawTheSameAsCompiledOnes) {
     for (const auto& p : entries())
         std::filesystem::resize_file(p, std::filesystem::file_size(p) / 2);
     const Image afterDamage = draw(damaged);
-    EXPECT_TRUE(logged(damaged, "0 programs from the cache, 9 compiled")) << Join(damaged);
+    EXPECT_TRUE(logged(damaged, "0 programs from the cache, 10 compiled")) << Join(damaged);
     EXPECT_TRUE(logged(damaged, "is damaged"));
     EXPECT_TRUE(afterDamage.pixels == compiled.pixels);
 
@@ -732,6 +732,6 @@ TEST(RenderGlProgramCache, CachedProgramsDrawTheSameAsCompiledOnes) {
     }
     const Image afterRefusal = draw(refused);
     EXPECT_TRUE(logged(refused, "refused cached program")) << Join(refused);
-    EXPECT_TRUE(logged(refused, "0 programs from the cache, 9 compiled")) << Join(refused);
+    EXPECT_TRUE(logged(refused, "0 programs from the cache, 10 compiled")) << Join(refused);
     EXPECT_TRUE(afterRefusal.pixels == compiled.pixels);
 }
