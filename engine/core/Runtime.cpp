@@ -211,6 +211,7 @@ void Runtime::RunFixedSteps() {
     while (t.accumulator >= t.fixedDeltaTime && t.fixedDeltaTime > 0) {
         t.accumulator -= t.fixedDeltaTime;
         t.fixedTime += t.fixedDeltaTime;
+        ++t.fixedStepCount;
         t.inFixedStep = true;
         const std::size_t n = fixed_.size();
         for (std::size_t i = 0; i < n; ++i)
