@@ -126,6 +126,15 @@ bool RunStats::Attach() {
     return true;
 }
 
+void RunStats::EraseTimings(nlohmann::json& summary) {
+    for (const char* key :
+         {"ms_per_frame_median", "ms_per_frame_worst", "ms_per_frame_worst_after_first",
+          "worst_frame_after_first", "ms_per_frame_p99", "ms_per_frame_p99_9",
+          "frames_over_3x_median_after_first", "worst_frames_after_first",
+          "ms_per_frame_median_with_physics_step", "ms_per_frame_median_without_physics_step"})
+        summary.erase(key);
+}
+
 void RunStats::Write(nlohmann::json& out) const {
     GameState* hub = GameState::instance();
     out["outcome"] = attached_ ? outcome_ : "no-level";

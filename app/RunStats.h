@@ -72,6 +72,9 @@ public:
     const FrameTimes& framesWithStep() const { return withStep_; }
     const FrameTimes& framesWithoutStep() const { return withoutStep_; }
     void Write(nlohmann::json& out) const;
+    // Takes out of a written summary the fields that measure the machine (frame times and
+    // where the slowest frames fell), leaving what a seed must repeat exactly.
+    static void EraseTimings(nlohmann::json& summary);
 
 private:
     std::string outcome_ = "running";
