@@ -457,8 +457,9 @@ TEST_F(RenderGl, SceneIsDrawnAtTheRenderScaleOnlyWithoutAntiAliasing) {
         EXPECT_EQ(img.width, c.width);  // the output keeps its size
         EXPECT_EQ(img.height, c.height);
     }
-    // The shipped Low draws at five eighths (800x450 of 1280x720).
-    EXPECT_FLOAT_EQ(shipped.renderScale, 0.625f);
+    // The shipped Low draws at half the size (640x360 of 1280x720): each scene texel
+    // stretches over exactly two by two output pixels, with no uneven rows or columns.
+    EXPECT_FLOAT_EQ(shipped.renderScale, 0.5f);
 }
 
 TEST_F(RenderGl, NoStaleSceneWhereAFrameDrawsNoCamera) {
