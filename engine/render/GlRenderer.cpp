@@ -281,6 +281,8 @@ private:
         Vector3 fogColor{0};
         Vector2 fogRange{0};
         bool fog = false;
+        bool depthFog = false;  // fog by depth along the view, worked out per vertex
+        Vector3 viewForward{0, 0, 1};
     } litFrame_;
     GLuint msaaFbo_ = 0, msaaColor_ = 0, msaaDepth_ = 0;
     GLuint outFbo_ = 0, outColor_ = 0, outDepth_ = 0;
@@ -1031,7 +1033,7 @@ Program* GlRenderer::LitVariant(const Material& m) {
     const bool shadows = lit && m.receiveShadows && f.shadows;
     const unsigned key = (m.texture ? 1u : 0u) | (lit ? 0u : 2u) | (shadows ? 4u : 0u) |
                          (shadows && f.taps4 ? 8u : 0u) | (lit && f.pointCount > 0 ? 16u : 0u) |
-                         (m.fog && f.fog ? 32u : 0u);
+                         (m.fog && f.fog ? 32u : 0u) | (m.fog && f.fog && f.depthFog ? 64u : 0u);
     auto it = lit_.find(key);
     if (it == lit_.end()) {
         std::string header = header_;
@@ -1041,6 +1043,7 @@ Program* GlRenderer::LitVariant(const Material& m) {
         header += std::string("#define SHADOW_TAPS ") + ((key & 8u) ? "4" : "1") + "\n";
         header += "#define POINT_LIGHTS " + std::to_string((key >> 4) & 1u) + "\n";
         header += "#define FOG " + std::to_string((key >> 5) & 1u) + "\n";
+        header += "#define DEPTH_FOG " + std::to_string((key >> 6) & 1u) + "\n";
         Program p;
         if (!Build(programs_, p, header.c_str(), Shaders::kLitVertex, Shaders::kLitFragment,
                    "lit")) {
@@ -1074,6 +1077,7 @@ void GlRenderer::SetLitFrameUniforms(Program& p) {
     }
     SetVec3(p["uFogColor"], f.fogColor);
     glUniform2f(p["uFogRange"], f.fogRange.x, f.fogRange.y);
+    SetVec3(p["uViewForward"], f.viewForward);
 }
 
 void GlRenderer::DrawLit(const std::vector<DrawBatch>& batches) {
@@ -1474,6 +1478,8 @@ void GlRenderer::DrawScene(const SceneView& view) {
         f.pointColor[i] = ToVec3(l.color) * l.intensity;
     }
     f.fog = env.fog;
+    f.depthFog = q.depthFog;
+    f.viewForward = view.camera.Forward();
     f.fogColor = ToVec3(env.fogColor);
     f.fogRange = {env.fogStart * fb.drawDistanceScale, env.fogEnd * fb.drawDistanceScale};
 

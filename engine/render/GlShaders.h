@@ -6,9 +6,9 @@
 namespace Engine::Render::Shaders {
 
 // The lit surface shader. Each material and frame picks a variant through the defines
-// TEXTURED, UNLIT, SHADOWS (SHADOW_TAPS 1 or 4), POINT_LIGHTS and FOG (0 or 1): a software
-// rasteriser runs both sides of every branch for every pixel, so features a draw does not
-// use are compiled out rather than skipped at run time.
+// TEXTURED, UNLIT, SHADOWS (SHADOW_TAPS 1 or 4), POINT_LIGHTS, FOG and DEPTH_FOG (0 or 1):
+// a software rasteriser runs both sides of every branch for every pixel, so features a draw
+// does not use are compiled out rather than skipped at run time.
 inline constexpr const char* kLitVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 2) in vec4 aColor;
@@ -30,6 +30,12 @@ out vec2 vUv;
 #if SHADOWS
 out vec3 vShadow;
 #endif
+#if FOG && DEPTH_FOG
+uniform vec3 uCameraPos;
+uniform vec3 uViewForward;
+uniform vec2 uFogRange;
+out float vFog;
+#endif
 // What is affine in the position is worked out here, once per vertex: interpolating it
 // gives the same value per pixel as working it out there.
 void main() {
@@ -43,6 +49,12 @@ void main() {
 #if SHADOWS
     // The sun's projection is orthographic (w stays 1): map coordinates in [0, 1].
     vShadow = (uLightViewProj * world).xyz * 0.5 + 0.5;
+#endif
+#if FOG && DEPTH_FOG
+    // Unclamped here: clamping an interpolated affine value is exact, interpolating a
+    // clamped one is not.
+    vFog = (dot(world.xyz - uCameraPos, uViewForward) - uFogRange.x) /
+           max(uFogRange.y - uFogRange.x, 0.001);
 #endif
     gl_Position = uViewProj * world;
 }
@@ -75,6 +87,9 @@ uniform vec3 uPointColor[8];
 #endif
 uniform vec3 uFogColor;
 uniform vec2 uFogRange;
+#if FOG && DEPTH_FOG
+in float vFog;
+#endif
 
 #if SHADOWS
 float ShadowFactor(float ndl) {
@@ -127,7 +142,9 @@ void main() {
     color *= light;
 #endif
     color += uEmissive;
-#if FOG
+#if FOG && DEPTH_FOG
+    color = mix(color, uFogColor, clamp(vFog, 0.0, 1.0));
+#elif FOG
     float f = clamp((length(vWorld - uCameraPos) - uFogRange.x) /
                     max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
     color = mix(color, uFogColor, f);

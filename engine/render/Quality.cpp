@@ -10,10 +10,12 @@ constexpr std::array<std::string_view, kQualityLevelCount> kNames = {"Low", "Med
 
 std::array<QualitySettings, kQualityLevelCount> g_settings = {{
     // Low: no anti-aliasing, coarse hard-edged short shadows (one unfiltered lookup), objects
-    // drop out early; the scene drawn at five eighths of the size, then stretched. No depth
-    // pre-pass: drawing the nearest batches first already spares most hidden pixels, and a
-    // second vertex pass costs more than the shading it saves there.
-    {true, 1024, 40.0f, 0.6f, 0, false, 2, 0.5f, 0, false, 0.625f},
+    // drop out early; the scene drawn at half the size, then stretched: on a software
+    // rasteriser the lit pass's shading grows with its pixels, and at half size each texel
+    // covers two by two output pixels evenly. No depth pre-pass: drawing the nearest batches
+    // first already spares most hidden pixels, and a second vertex pass costs more than the
+    // shading it saves there. Fog by depth, worked out per vertex.
+    {true, 1024, 40.0f, 0.6f, 0, false, 2, 0.5f, 0, false, 0.5f, 0.125f, true},
     // Medium, the default: the lean FXAA in the presenting copy, finer shadows.
     {true, 2048, 60.0f, 0.8f, 0, true, 4, 0.75f, 1, false, 1.0f},
     // High: full distances, soft-edged shadows reaching further, 4x MSAA, every point light.

@@ -30,6 +30,10 @@ struct QualitySettings {
     // settled casters are drawn into it once and the map is kept until the view leaves the
     // margin. 0: refitted and redrawn every frame.
     float shadowKeepMargin = 0.125f;
+    // Fog by the depth along the view instead of the distance from the eye: affine in the
+    // position, so it is worked out per vertex and only clamped per pixel (no square root
+    // or division there); a little lighter towards the screen's edges.
+    bool depthFog = false;
 };
 
 std::string_view QualityName(QualityLevel level);

@@ -146,8 +146,8 @@ TEST_F(RenderGlRuntime, LowChosenBeforeTheStartIsTheFirstFramesQuality) {
     EXPECT_EQ(system->renderer().Quality(), QualityLevel::Low);
     EXPECT_LT(system->renderer().MsaaSamples(), 2);
     EXPECT_FALSE(system->renderer().PostAntiAliasing());
-    EXPECT_EQ(system->renderer().SceneWidth(), 400);  // five eighths of 640
-    EXPECT_EQ(system->renderer().SceneHeight(), 225);
+    EXPECT_EQ(system->renderer().SceneWidth(), 320);  // half of 640x360
+    EXPECT_EQ(system->renderer().SceneHeight(), 180);
 }
 
 TEST_F(RenderGlRuntime, NightVariantIsMuchDarkerThanDay) {

@@ -457,8 +457,57 @@ TEST_F(RenderGl, SceneIsDrawnAtTheRenderScaleOnlyWithoutAntiAliasing) {
         EXPECT_EQ(img.width, c.width);  // the output keeps its size
         EXPECT_EQ(img.height, c.height);
     }
-    // The shipped Low draws at five eighths (800x450 of 1280x720).
-    EXPECT_FLOAT_EQ(shipped.renderScale, 0.625f);
+    // The shipped Low draws at half the size (640x360 of 1280x720): each scene texel
+    // stretches over exactly two by two output pixels, with no uneven rows or columns.
+    EXPECT_FLOAT_EQ(shipped.renderScale, 0.5f);
+}
+
+TEST_F(RenderGl, DepthFogIsEvenAcrossAWallFacingTheViewAndDistanceFogIsNot) {
+    // A black wall square to the view 9.5 m ahead, fogged towards white over 0 to 40 m
+    // (times the level's draw distance): by depth every pixel is as far; by distance the
+    // screen's edge is 1.43 times as far as its middle.
+    SceneView v;
+    v.clear = ClearMode::SolidColor;
+    v.background = Color::Black();
+    v.hasSun = false;
+    v.environment.fog = true;
+    v.environment.fogColor = Color::White();
+    v.environment.fogStart = 0.0f;
+    v.environment.fogEnd = 40.0f;
+    auto black = MakeMaterial(Color::Black());
+    black->unlit = true;
+    auto wall = MakeBox({200, 200, 1});
+    DrawItem d;
+    d.mesh = wall.get();
+    d.material = black.get();
+    d.model = glm::translate(Matrix4(1), Vector3(0, 0, 10));
+    v.items.push_back(d);
+    struct Case {
+        QualityLevel level;
+        bool depthFog;
+    };
+    for (const Case c : {Case{QualityLevel::Low, true}, Case{QualityLevel::Low, false},
+                         Case{QualityLevel::Medium, false}}) {
+        SCOPED_TRACE(std::string(QualityName(c.level)) +
+                     (c.depthFog ? " by depth" : " by distance"));
+        const QualitySettings before = GetQualitySettings(c.level);
+        QualitySettings q = before;
+        q.depthFog = c.depthFog;
+        SetQualitySettings(c.level, q);
+        const Image img = Frame(&v, nullptr, c.level);
+        SetQualitySettings(c.level, before);
+        const float range = 40.0f * q.drawDistanceScale;
+        const auto middle = static_cast<float>(MeanAt(img, {kW / 2.0f, kH / 2.0f}).g);
+        const auto edge = static_cast<float>(MeanAt(img, {12, kH / 2.0f}).g);
+        EXPECT_NEAR(middle, 255.0f * 9.5f / range, 4.0f);
+        if (c.depthFog)
+            EXPECT_NEAR(edge, middle, 3.0f);
+        else
+            EXPECT_NEAR(edge, std::min(255.0f, 255.0f * 9.5f * 1.43f / range), 5.0f);
+    }
+    EXPECT_TRUE(GetQualitySettings(QualityLevel::Low).depthFog);
+    EXPECT_FALSE(GetQualitySettings(QualityLevel::Medium).depthFog);
+    EXPECT_FALSE(GetQualitySettings(QualityLevel::High).depthFog);
 }
 
 TEST_F(RenderGl, NoStaleSceneWhereAFrameDrawsNoCamera) {
