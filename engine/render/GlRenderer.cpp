@@ -18,6 +18,7 @@
 #include "engine/render/MipChain.h"
 #include "engine/render/ProgramCache.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/ShadowPatches.h"
 #include "engine/render/Window.h"
 
 namespace Engine::Render {
@@ -178,6 +179,8 @@ struct QuadVertex {
 };
 
 // A camera-facing or placed quad in the world (billboards and text glyphs).
+constexpr int kMinPatchAtlas = 256;  // 128 KB: a handful of cars and walkers
+
 struct WorldQuad {
     float depth;
     const Texture* texture;
@@ -212,7 +215,7 @@ private:
     struct DepthMap {
         GLuint fbo = 0, tex = 0;
     };
-    void EnsureDepthMap(DepthMap& map);
+    void EnsureDepthMap(DepthMap& map, int size);
     void DestroyDepthMap(DepthMap& map);
     void DestroyTargets();
     void ReleaseDead();
@@ -235,6 +238,12 @@ private:
     Program* LitVariant(const Material& m);
     void SetLitFrameUniforms(Program& p);
     void DrawShadowPass(const FrameBatches& fb);
+    // Puts back the kept map's texels that the last moving casters were drawn over.
+    void RestoreShadowPatches();
+    // Saves the kept map's texels this frame's moving casters may cover; false when they
+    // do not fit the atlas (the casters then go over a full copy of the map).
+    bool SaveShadowPatches(const FrameBatches& fb);
+    void DestroyShadowMaps();
     void DrawSky(const SceneView& view, const FrameBatches& fb);
     void DrawParticles(const SceneView& view, const FrameBatches& fb);
     void DrawWorldQuads(const SceneView& view, const FrameBatches& fb);
@@ -288,7 +297,13 @@ private:
     bool fxaaOn_ = false;
     // The settled casters' map is kept while its key holds; the frame's map is a copy of it
     // with the moving casters drawn over (only made when something moves in the light).
-    DepthMap settledMap_, frameMap_;
+    // Moving casters are drawn into the kept map itself where the texels they cover fit the
+    // patch atlas (saved there first, put back the next frame); the full copy is made only
+    // while they do not, and dropped again once they do.
+    DepthMap settledMap_, frameMap_, patchAtlas_;
+    int patchAtlasSize_ = 0;
+    std::vector<ShadowPatch> patches_;  // drawn over in the kept map, saved in the atlas
+    std::vector<TexelRect> patchRects_;
     std::uint64_t settledKey_ = 0;
     GLuint shadowTex_ = 0;  // the map the lit pass samples this frame
     GLuint instanceVbo_ = 0;
@@ -436,8 +451,7 @@ GlRenderer::~GlRenderer() {
     if (listener_)
         Resource::RemoveReleaseListener(listener_);
     DestroyTargets();
-    DestroyDepthMap(settledMap_);
-    DestroyDepthMap(frameMap_);
+    DestroyShadowMaps();
     for (auto& [id, m] : meshes_) {
         glDeleteVertexArrays(1, &m.vao);
         glDeleteBuffers(1, &m.vbo);
@@ -589,10 +603,18 @@ void GlRenderer::DestroyDepthMap(DepthMap& map) {
     map = {};
 }
 
-void GlRenderer::EnsureDepthMap(DepthMap& map) {
+void GlRenderer::DestroyShadowMaps() {
+    DestroyDepthMap(settledMap_);
+    DestroyDepthMap(frameMap_);
+    DestroyDepthMap(patchAtlas_);
+    patchAtlasSize_ = 0;
+    patches_.clear();
+    settledKey_ = 0;
+}
+
+void GlRenderer::EnsureDepthMap(DepthMap& map, int size) {
     if (map.fbo)
         return;
-    const int size = shadowSize_;
     glGenTextures(1, &map.tex);
     glBindTexture(GL_TEXTURE_2D, map.tex);
     // 16 bits hold the light's depth far finer than the shadow bias (0.0008 of the range), at
@@ -1082,9 +1104,7 @@ void GlRenderer::DrawDepth(const std::vector<DrawBatch>& batches) {
 void GlRenderer::DrawShadowPass(const FrameBatches& fb) {
     const QualitySettings& q = GetQualitySettings(quality_);
     if (q.shadowMapSize != shadowSize_) {
-        DestroyDepthMap(settledMap_);
-        DestroyDepthMap(frameMap_);
-        settledKey_ = 0;
+        DestroyShadowMaps();
         shadowSize_ = q.shadowMapSize;
     }
     glDisable(GL_SCISSOR_TEST);
@@ -1117,8 +1137,13 @@ void GlRenderer::DrawShadowPass(const FrameBatches& fb) {
         }
     };
     const bool settled = !fb.settledCasters.empty();
-    if (settled && (fb.settledKey != settledKey_ || !settledMap_.fbo)) {
-        EnsureDepthMap(settledMap_);
+    const bool redraw = settled && (fb.settledKey != settledKey_ || !settledMap_.fbo);
+    if (redraw)
+        patches_.clear();  // the map is drawn afresh
+    else
+        RestoreShadowPatches();
+    if (redraw) {
+        EnsureDepthMap(settledMap_, shadowSize_);
         glBindFramebuffer(GL_FRAMEBUFFER, settledMap_.fbo);
         glClear(GL_DEPTH_BUFFER_BIT);
         drawCasters(fb.settledCasters);
@@ -1127,8 +1152,14 @@ void GlRenderer::DrawShadowPass(const FrameBatches& fb) {
     }
     if (settled && fb.shadowCasters.empty()) {
         shadowTex_ = settledMap_.tex;
+    } else if (settled && SaveShadowPatches(fb)) {
+        glBindFramebuffer(GL_FRAMEBUFFER, settledMap_.fbo);
+        drawCasters(fb.shadowCasters);
+        shadowTex_ = settledMap_.tex;
+        DestroyDepthMap(frameMap_);
     } else {
-        EnsureDepthMap(frameMap_);
+        ++stats_.shadowMapCopies;
+        EnsureDepthMap(frameMap_, shadowSize_);
         if (settled) {
             glBindFramebuffer(GL_READ_FRAMEBUFFER, settledMap_.fbo);
             glBindFramebuffer(GL_DRAW_FRAMEBUFFER, frameMap_.fbo);
@@ -1142,6 +1173,46 @@ void GlRenderer::DrawShadowPass(const FrameBatches& fb) {
         shadowTex_ = frameMap_.tex;
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
+}
+
+void GlRenderer::RestoreShadowPatches() {
+    if (patches_.empty())
+        return;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, patchAtlas_.fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, settledMap_.fbo);
+    for (const ShadowPatch& p : patches_)
+        glBlitFramebuffer(p.atlasX, p.atlasY, p.atlasX + p.map.w, p.atlasY + p.map.h, p.map.x,
+                          p.map.y, p.map.XMax(), p.map.YMax(), GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+    patches_.clear();
+}
+
+bool GlRenderer::SaveShadowPatches(const FrameBatches& fb) {
+    patchRects_.clear();
+    for (const DrawBatch& b : fb.shadowCasters)
+        for (std::uint32_t i = 0; i < b.instanceCount; ++i) {
+            const TexelRect r =
+                CasterTexels(fb.shadow.lightViewProjection, fb.instances[b.firstInstance + i].model,
+                             b.mesh->GetBounds(), shadowSize_);
+            if (!r.Empty())
+                patchRects_.push_back(r);
+        }
+    // An atlas up to a quarter of the map; the atlas keeps its size once grown.
+    const int size = PlanShadowPatches(patchRects_, std::max(patchAtlasSize_, kMinPatchAtlas),
+                                       shadowSize_ / 2, patches_);
+    if (size == 0)
+        return false;
+    if (size != patchAtlasSize_) {
+        DestroyDepthMap(patchAtlas_);
+        patchAtlasSize_ = size;
+    }
+    EnsureDepthMap(patchAtlas_, patchAtlasSize_);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, settledMap_.fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, patchAtlas_.fbo);
+    for (const ShadowPatch& p : patches_)
+        glBlitFramebuffer(p.map.x, p.map.y, p.map.XMax(), p.map.YMax(), p.atlasX, p.atlasY,
+                          p.atlasX + p.map.w, p.atlasY + p.map.h, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+    stats_.shadowPatches += static_cast<int>(patches_.size());
+    return true;
 }
 
 void GlRenderer::DrawSky(const SceneView& view, const FrameBatches& fb) {

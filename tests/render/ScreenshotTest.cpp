@@ -418,6 +418,52 @@ TEST_F(RenderGl, QualityLevelsSetAntiAliasing) {
     EXPECT_GT(high, 300);
 }
 
+// Moving casters are drawn into the kept map over the settled ones and their texels put back
+// the frame after: every frame matches one drawn over a fresh map, with no shadow left where
+// a caster stood before and none cut short where it stands now. A caster too large for the
+// patch atlas (the ground, here) goes over a full copy of the map instead.
+TEST_F(RenderGl, MovingShadowsOverTheKeptMapMatchAFreshMapFrameByFrame) {
+    auto scene = [&](int t, bool keep) {
+        SceneView v = fixture_.Scene(true, false);
+        for (DrawItem& d : v.items)
+            d.stillFrames = keep ? 1000 : 0;
+        const float s = static_cast<float>(t);
+        v.items[2].model = Fixture::At({-3.5f + 2.5f * s, 0.8f, -2.0f + 0.5f * s});  // sphere
+        v.items[2].stillFrames = 0;
+        v.items[5].model = Fixture::At({5.5f - 3.0f * s, 0.9f, 1.5f});  // capsule
+        v.items[5].stillFrames = 0;
+        if (t == 3)
+            v.items[0].stillFrames = 0;  // the ground moves this frame
+        return v;
+    };
+    constexpr int kFrames = 5;
+    std::vector<Image> kept;
+    for (int t = 0; t < kFrames; ++t) {
+        const SceneView v = scene(t, true);
+        kept.push_back(Frame(&v, nullptr));
+        const RenderStats& st = renderer_->Stats();
+        EXPECT_EQ(st.settledShadowCasters, t == 3 ? 4 : 5) << t;
+        if (t == 3) {
+            EXPECT_EQ(st.shadowMapCopies, 1) << t;
+            EXPECT_EQ(st.shadowPatches, 0) << t;
+        } else {
+            EXPECT_EQ(st.shadowMapCopies, 0) << t;
+            EXPECT_EQ(st.shadowPatches, 2) << t;
+        }
+        if (t == 1 || t == 2) {
+            EXPECT_EQ(st.settledShadowRedraws, 0) << t;
+        }
+    }
+    for (int t = 0; t < kFrames; ++t) {
+        const SceneView v = scene(t, false);
+        const Image fresh = Frame(&v, nullptr);
+        EXPECT_EQ(renderer_->Stats().settledShadowCasters, 0);
+        EXPECT_TRUE(fresh.pixels == kept[static_cast<std::size_t>(t)].pixels) << "frame " << t;
+    }
+    // The movers' shadows show: frames with them elsewhere differ.
+    EXPECT_FALSE(kept[0].pixels == kept[2].pixels);
+}
+
 TEST_F(RenderGl, SceneIsDrawnAtTheRenderScaleOnlyWithoutAntiAliasing) {
     SceneView v;
     v.camera.position = {0, 0, -5};
