@@ -250,6 +250,9 @@ private:
     void Resolve();
     void DrawUiList(const UiDrawList& list);
     void ResolveScene();
+    // The multisampled scene resolved straight into the window; false (and the output target
+    // made) when the window's format does not allow it.
+    bool ResolveIntoWindow();
     void BindOutput();
     // Clears all of the bound target: the scene's before the frame's first camera, the
     // output after the resolve.
@@ -320,6 +323,9 @@ private:
     // The scene's own target is copied (scaled or anti-aliased) straight into the window and
     // the UI drawn there: the copy that presents the frame is the one that finishes it.
     bool direct_ = false;
+    // A multisampled resolve must not change format: whether the window takes it straight
+    // is known after the first try (the output target stands in when it does not).
+    bool msaaDirectTried_ = false, msaaDirectOk_ = true;
     bool keepFrame_ = false;  // the next frame stays readable (a screenshot)
     int listener_ = 0;
     std::vector<std::uint64_t> dead_;
@@ -956,8 +962,7 @@ void GlRenderer::BeginFrame(int width, int height) {
     const float scale = samples == 0 && !fxaa ? q.renderScale : 1.0f;
     EnsureTargets(width_, height_, samples, fxaa, scale >= 0.99f ? 1.0f : scale);
     resolved_ = false;
-    // A multisampled resolve must not change format, so MSAA keeps the output target.
-    direct_ = sceneFbo_ && !keepFrame_ && window_.Visible() &&
+    direct_ = (sceneFbo_ || (msaaFbo_ && msaaDirectOk_)) && !keepFrame_ && window_.Visible() &&
               window_.FramebufferWidth() == width_ && window_.FramebufferHeight() == height_;
     // A frame drawn straight to the window never touches the output target: a picture's
     // worth of memory saved while every frame goes that way.
@@ -1562,11 +1567,38 @@ void GlRenderer::ResolveScene() {
     }
     if (!msaaFbo_)
         return;
+    if (direct_ && ResolveIntoWindow())
+        return;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, msaaFbo_);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, outFbo_);
     glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT,
                       GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, outFbo_);
+}
+
+bool GlRenderer::ResolveIntoWindow() {
+    const bool first = !msaaDirectTried_;
+    if (first)
+        while (glGetError() != GL_NO_ERROR) {
+        }  // only the blit's own error decides
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, msaaFbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT,
+                      GL_NEAREST);
+    if (first) {
+        msaaDirectTried_ = true;
+        msaaDirectOk_ = glGetError() == GL_NO_ERROR;
+        if (!msaaDirectOk_) {
+            Log::Info(
+                "Renderer: the window takes no multisampled resolve; frames go through "
+                "the output target");
+            direct_ = false;
+            EnsureOutputTarget();
+            return false;
+        }
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return true;
 }
 
 void GlRenderer::DrawUi(const UiDrawList& list) {
