@@ -5,6 +5,8 @@
 // to $SNOUT_TEST_TMP (or /tmp) for a look by eye.
 #include <gtest/gtest.h>
 
+#include <GLES3/gl3.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -780,4 +782,62 @@ TEST(RenderGlProgramCache, CachedProgramsDrawTheSameAsCompiledOnes) {
     EXPECT_TRUE(logged(refused, "refused cached program")) << Join(refused);
     EXPECT_TRUE(logged(refused, "0 programs from the cache, 9 compiled")) << Join(refused);
     EXPECT_TRUE(afterRefusal.pixels == compiled.pixels);
+}
+
+// Frames drawn straight into a shown window (Medium's anti-aliased copy, High's multisampled
+// resolve) hold the very picture a kept frame, drawn through the output target, holds.
+TEST(RenderGlShownWindow, FramesDrawnStraightIntoTheWindowMatchKeptOnes) {
+    WindowSettings ws;
+    ws.width = kW;
+    ws.height = kH;
+    ws.visible = true;
+    auto window = Window::Create(ws);
+    if (!window) {
+        if (std::getenv("DISPLAY"))
+            FAIL() << "a display is set but no GL context could be made";
+        GTEST_SKIP() << "no display: run under xvfb-run";
+    }
+    if (window->FramebufferWidth() != kW || window->FramebufferHeight() != kH)
+        GTEST_SKIP() << "the display cannot show the whole window";
+    auto r = CreateGlRenderer(*window);
+    ASSERT_NE(r, nullptr);
+    Fixture f;
+    const SceneView view = f.Scene(true, true);
+    const UiDrawList ui = f.Ui(true, true);
+    for (QualityLevel q : {QualityLevel::Medium, QualityLevel::High}) {
+        SCOPED_TRACE(std::string(QualityName(q)));
+        r->SetQuality(q);
+        auto draw = [&] {
+            r->BeginFrame(kW, kH);
+            r->DrawScene(view);
+            r->DrawUi(ui);
+        };
+        r->KeepNextFrame();
+        draw();
+        r->EndFrame();
+        Image kept;
+        ASSERT_TRUE(r->ReadPixels(kept));
+        // Nothing of the kept frame's copy may stay in the window for the check to find.
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glClearColor(1, 0, 1, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        draw();
+        // What the window is about to present, rows from the bottom.
+        std::vector<std::uint8_t> shown(static_cast<std::size_t>(kW) * kH * 4);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+        glReadPixels(0, 0, kW, kH, GL_RGBA, GL_UNSIGNED_BYTE, shown.data());
+        r->EndFrame();
+        Image none;
+        EXPECT_FALSE(r->ReadPixels(none)) << "the frame went through the output target";
+        int differing = 0;
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x) {
+                const std::uint8_t* s =
+                    &shown[static_cast<std::size_t>(((kH - 1 - y) * kW + x) * 4)];
+                const std::uint8_t* k = kept.At(x, y);
+                differing += s[0] != k[0] || s[1] != k[1] || s[2] != k[2];
+            }
+        EXPECT_EQ(differing, 0);
+        EXPECT_TRUE(f.Check(kept, view.camera).empty()) << Join(f.Check(kept, view.camera));
+    }
 }
