@@ -10,6 +10,10 @@ bool Overlap(const TexelRect& a, const TexelRect& b) {
     return a.x < b.XMax() && b.x < a.XMax() && a.y < b.YMax() && b.y < a.YMax();
 }
 
+long Area(const TexelRect& r) {
+    return static_cast<long>(r.w) * r.h;
+}
+
 TexelRect Union(const TexelRect& a, const TexelRect& b) {
     const int x = std::min(a.x, b.x), y = std::min(a.y, b.y);
     return {x, y, std::max(a.XMax(), b.XMax()) - x, std::max(a.YMax(), b.YMax()) - y};
@@ -75,8 +79,10 @@ void MergeOverlapping(std::vector<TexelRect>& rects) {
         merged = false;
         for (std::size_t i = 0; i < rects.size(); ++i)
             for (std::size_t j = i + 1; j < rects.size();) {
-                if (Overlap(rects[i], rects[j])) {
-                    rects[i] = Union(rects[i], rects[j]);
+                const TexelRect joined = Union(rects[i], rects[j]);
+                if (Overlap(rects[i], rects[j]) &&
+                    Area(joined) <= Area(rects[i]) + Area(rects[j])) {
+                    rects[i] = joined;
                     rects[j] = rects.back();
                     rects.pop_back();
                     merged = true;

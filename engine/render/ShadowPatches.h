@@ -31,8 +31,10 @@ struct ShadowPatch {
 TexelRect CasterTexels(const Matrix4& lightViewProj, const Matrix4& model, const Bounds& bounds,
                        int mapSize);
 
-// Joins overlapping blocks into their common bounds (a crowd's parts share one patch) until
-// none overlap.
+// Joins overlapping blocks into their common bounds where that takes no more texels than
+// the two apart (a walker's parts share one patch), until no such pair is left. Blocks that
+// only brush each other stay apart: a line of cars must not become the square around it.
+// Saved blocks may overlap: each holds the map as it was, so they go back in any order.
 void MergeOverlapping(std::vector<TexelRect>& rects);
 
 // Merges `rects`, then lays them out in rows in the smallest square atlas, from `minSize`

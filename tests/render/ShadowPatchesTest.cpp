@@ -2,7 +2,9 @@
 // them, or its shadow would be cut or its old one left behind) and how they fit the atlas.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <glm/gtc/matrix_transform.hpp>
+#include <tuple>
 
 #include "engine/render/ShadowPatches.h"
 
@@ -64,21 +66,37 @@ TEST(ShadowPatches, CasterTexelsCoverTheProjectedBoxWithATexelToSpareClippedToTh
     }
 }
 
-TEST(ShadowPatches, OverlappingBlocksJoinAndApartOnesStay) {
-    // A chain (each meets the next only) joins into one; the far block stays apart.
-    std::vector<TexelRect> rects = {
-        {0, 0, 10, 10}, {200, 200, 5, 5}, {8, 8, 10, 10}, {16, 0, 10, 10}, {0, 0, 0, 7}};
-    MergeOverlapping(rects);
-    ASSERT_EQ(rects.size(), 2u);
-    const TexelRect joined = rects[0].x == 0 ? rects[0] : rects[1];
-    EXPECT_EQ(joined.x, 0);
-    EXPECT_EQ(joined.y, 0);
-    EXPECT_EQ(joined.w, 26);
-    EXPECT_EQ(joined.h, 18);
-    // Touching edges do not overlap: both blocks stay as they are.
-    std::vector<TexelRect> touching = {{0, 0, 10, 10}, {10, 0, 10, 10}};
-    MergeOverlapping(touching);
-    EXPECT_EQ(touching.size(), 2u);
+TEST(ShadowPatches, BlocksJoinOnlyWhereTheJoinTakesNoMoreTexels) {
+    struct Case {
+        const char* what;
+        std::vector<TexelRect> rects;
+        std::vector<TexelRect> expected;  // in any order
+    };
+    const Case cases[] = {
+        {"mostly overlapping", {{0, 0, 10, 10}, {2, 1, 10, 10}}, {{0, 0, 12, 11}}},
+        {"one inside the other", {{5, 5, 2, 2}, {0, 0, 10, 10}}, {{0, 0, 10, 10}}},
+        // Three parts of one walker: the first join grows into the third.
+        {"a chain of parts", {{0, 0, 10, 10}, {3, 0, 10, 10}, {7, 0, 10, 10}}, {{0, 0, 17, 10}}},
+        {"corners brushing", {{0, 0, 10, 10}, {8, 8, 10, 10}}, {{0, 0, 10, 10}, {8, 8, 10, 10}}},
+        {"a diagonal line of cars",
+         {{0, 0, 60, 30}, {50, 25, 60, 30}, {100, 50, 60, 30}},
+         {{0, 0, 60, 30}, {50, 25, 60, 30}, {100, 50, 60, 30}}},
+        {"touching edges", {{0, 0, 10, 10}, {10, 0, 10, 10}}, {{0, 0, 10, 10}, {10, 0, 10, 10}}},
+        {"empty ones dropped", {{0, 0, 0, 7}, {4, 4, 3, 0}, {1, 1, 2, 2}}, {{1, 1, 2, 2}}},
+    };
+    auto key = [](const TexelRect& r) { return std::tuple(r.x, r.y, r.w, r.h); };
+    for (const Case& c : cases) {
+        std::vector<TexelRect> rects = c.rects;
+        MergeOverlapping(rects);
+        std::vector<std::tuple<int, int, int, int>> got, want;
+        for (const TexelRect& r : rects)
+            got.push_back(key(r));
+        for (const TexelRect& r : c.expected)
+            want.push_back(key(r));
+        std::sort(got.begin(), got.end());
+        std::sort(want.begin(), want.end());
+        EXPECT_EQ(got, want) << c.what;
+    }
 }
 
 TEST(ShadowPatches, PlanPicksTheSmallestAtlasThatHoldsEveryBlockApart) {
