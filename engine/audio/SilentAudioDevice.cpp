@@ -34,6 +34,11 @@ VoiceId SilentAudioDevice::Play(const AudioClipPtr& clip, const VoiceParams& par
     return id;
 }
 
+void SilentAudioDevice::Prepare(const AudioClipPtr& clip) {
+    if (clip)
+        clip->ReleaseSamples();
+}
+
 void SilentAudioDevice::Stop(VoiceId voice) {
     voices_.erase(voice);
 }

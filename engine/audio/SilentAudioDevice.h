@@ -25,6 +25,8 @@ public:
     const ListenerParams& listener() const override { return listener_; }
     void Update(float realDelta) override;
     int activeVoices() const override { return static_cast<int>(voices_.size()); }
+    // Nothing here ever reads samples: a clip that can make them again lets them go.
+    void Prepare(const AudioClipPtr& clip) override;
 
     struct Voice {
         AudioClipPtr clip;

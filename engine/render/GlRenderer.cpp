@@ -19,6 +19,7 @@
 #include "engine/render/ProgramCache.h"
 #include "engine/render/QuadProbe.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/ShadowPatches.h"
 #include "engine/render/Window.h"
 
 namespace Engine::Render {
@@ -179,6 +180,8 @@ struct QuadVertex {
 };
 
 // A camera-facing or placed quad in the world (billboards and text glyphs).
+constexpr int kMinPatchAtlas = 256;  // 128 KB: a handful of cars and walkers
+
 struct WorldQuad {
     float depth;
     const Texture* texture;
@@ -213,7 +216,7 @@ private:
     struct DepthMap {
         GLuint fbo = 0, tex = 0;
     };
-    void EnsureDepthMap(DepthMap& map);
+    void EnsureDepthMap(DepthMap& map, int size);
     void DestroyDepthMap(DepthMap& map);
     void DestroyTargets();
     void ReleaseDead();
@@ -236,12 +239,21 @@ private:
     Program* LitVariant(const Material& m);
     void SetLitFrameUniforms(Program& p);
     void DrawShadowPass(const FrameBatches& fb);
+    // Puts back the kept map's texels that the last moving casters were drawn over.
+    void RestoreShadowPatches();
+    // Saves the kept map's texels this frame's moving casters may cover; false when they
+    // do not fit the atlas (the casters then go over a full copy of the map).
+    bool SaveShadowPatches(const FrameBatches& fb);
+    void DestroyShadowMaps();
     void DrawSky(const SceneView& view, const FrameBatches& fb);
     void DrawParticles(const SceneView& view, const FrameBatches& fb);
     void DrawWorldQuads(const SceneView& view, const FrameBatches& fb);
     void Resolve();
     void DrawUiList(const UiDrawList& list);
     void ResolveScene();
+    // The multisampled scene resolved straight into the window; false (and the output target
+    // made) when the window's format does not allow it.
+    bool ResolveIntoWindow();
     void BindOutput();
     // Clears all of the bound target: the scene's before the frame's first camera, the
     // output after the resolve.
@@ -294,7 +306,13 @@ private:
     bool fxaaOn_ = false;
     // The settled casters' map is kept while its key holds; the frame's map is a copy of it
     // with the moving casters drawn over (only made when something moves in the light).
-    DepthMap settledMap_, frameMap_;
+    // Moving casters are drawn into the kept map itself where the texels they cover fit the
+    // patch atlas (saved there first, put back the next frame); the full copy is made only
+    // while they do not, and dropped again once they do.
+    DepthMap settledMap_, frameMap_, patchAtlas_;
+    int patchAtlasSize_ = 0;
+    std::vector<ShadowPatch> patches_;  // drawn over in the kept map, saved in the atlas
+    std::vector<TexelRect> patchRects_;
     std::uint64_t settledKey_ = 0;
     GLuint shadowTex_ = 0;  // the map the lit pass samples this frame
     GLuint instanceVbo_ = 0;
@@ -311,6 +329,9 @@ private:
     // The scene's own target is copied (scaled or anti-aliased) straight into the window and
     // the UI drawn there: the copy that presents the frame is the one that finishes it.
     bool direct_ = false;
+    // A multisampled resolve must not change format: whether the window takes it straight
+    // is known after the first try (the output target stands in when it does not).
+    bool msaaDirectTried_ = false, msaaDirectOk_ = true;
     bool keepFrame_ = false;  // the next frame stays readable (a screenshot)
     int listener_ = 0;
     std::vector<std::uint64_t> dead_;
@@ -447,8 +468,7 @@ GlRenderer::~GlRenderer() {
     if (listener_)
         Resource::RemoveReleaseListener(listener_);
     DestroyTargets();
-    DestroyDepthMap(settledMap_);
-    DestroyDepthMap(frameMap_);
+    DestroyShadowMaps();
     for (auto& [id, m] : meshes_) {
         glDeleteVertexArrays(1, &m.vao);
         glDeleteBuffers(1, &m.vbo);
@@ -646,10 +666,18 @@ void GlRenderer::DestroyDepthMap(DepthMap& map) {
     map = {};
 }
 
-void GlRenderer::EnsureDepthMap(DepthMap& map) {
+void GlRenderer::DestroyShadowMaps() {
+    DestroyDepthMap(settledMap_);
+    DestroyDepthMap(frameMap_);
+    DestroyDepthMap(patchAtlas_);
+    patchAtlasSize_ = 0;
+    patches_.clear();
+    settledKey_ = 0;
+}
+
+void GlRenderer::EnsureDepthMap(DepthMap& map, int size) {
     if (map.fbo)
         return;
-    const int size = shadowSize_;
     glGenTextures(1, &map.tex);
     glBindTexture(GL_TEXTURE_2D, map.tex);
     // 16 bits hold the light's depth far finer than the shadow bias (0.0008 of the range), at
@@ -991,8 +1019,7 @@ void GlRenderer::BeginFrame(int width, int height) {
     const float scale = samples == 0 && !fxaa ? q.renderScale : 1.0f;
     EnsureTargets(width_, height_, samples, fxaa, scale >= 0.99f ? 1.0f : scale);
     resolved_ = false;
-    // A multisampled resolve must not change format, so MSAA keeps the output target.
-    direct_ = sceneFbo_ && !keepFrame_ && window_.Visible() &&
+    direct_ = (sceneFbo_ || (msaaFbo_ && msaaDirectOk_)) && !keepFrame_ && window_.Visible() &&
               window_.FramebufferWidth() == width_ && window_.FramebufferHeight() == height_;
     // A frame drawn straight to the window never touches the output target: a picture's
     // worth of memory saved while every frame goes that way.
@@ -1141,9 +1168,7 @@ void GlRenderer::DrawDepth(const std::vector<DrawBatch>& batches) {
 void GlRenderer::DrawShadowPass(const FrameBatches& fb) {
     const QualitySettings& q = GetQualitySettings(quality_);
     if (q.shadowMapSize != shadowSize_) {
-        DestroyDepthMap(settledMap_);
-        DestroyDepthMap(frameMap_);
-        settledKey_ = 0;
+        DestroyShadowMaps();
         shadowSize_ = q.shadowMapSize;
     }
     glDisable(GL_SCISSOR_TEST);
@@ -1176,8 +1201,13 @@ void GlRenderer::DrawShadowPass(const FrameBatches& fb) {
         }
     };
     const bool settled = !fb.settledCasters.empty();
-    if (settled && (fb.settledKey != settledKey_ || !settledMap_.fbo)) {
-        EnsureDepthMap(settledMap_);
+    const bool redraw = settled && (fb.settledKey != settledKey_ || !settledMap_.fbo);
+    if (redraw)
+        patches_.clear();  // the map is drawn afresh
+    else
+        RestoreShadowPatches();
+    if (redraw) {
+        EnsureDepthMap(settledMap_, shadowSize_);
         glBindFramebuffer(GL_FRAMEBUFFER, settledMap_.fbo);
         glClear(GL_DEPTH_BUFFER_BIT);
         drawCasters(fb.settledCasters);
@@ -1186,8 +1216,14 @@ void GlRenderer::DrawShadowPass(const FrameBatches& fb) {
     }
     if (settled && fb.shadowCasters.empty()) {
         shadowTex_ = settledMap_.tex;
+    } else if (settled && SaveShadowPatches(fb)) {
+        glBindFramebuffer(GL_FRAMEBUFFER, settledMap_.fbo);
+        drawCasters(fb.shadowCasters);
+        shadowTex_ = settledMap_.tex;
+        DestroyDepthMap(frameMap_);
     } else {
-        EnsureDepthMap(frameMap_);
+        ++stats_.shadowMapCopies;
+        EnsureDepthMap(frameMap_, shadowSize_);
         if (settled) {
             glBindFramebuffer(GL_READ_FRAMEBUFFER, settledMap_.fbo);
             glBindFramebuffer(GL_DRAW_FRAMEBUFFER, frameMap_.fbo);
@@ -1201,6 +1237,46 @@ void GlRenderer::DrawShadowPass(const FrameBatches& fb) {
         shadowTex_ = frameMap_.tex;
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
+}
+
+void GlRenderer::RestoreShadowPatches() {
+    if (patches_.empty())
+        return;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, patchAtlas_.fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, settledMap_.fbo);
+    for (const ShadowPatch& p : patches_)
+        glBlitFramebuffer(p.atlasX, p.atlasY, p.atlasX + p.map.w, p.atlasY + p.map.h, p.map.x,
+                          p.map.y, p.map.XMax(), p.map.YMax(), GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+    patches_.clear();
+}
+
+bool GlRenderer::SaveShadowPatches(const FrameBatches& fb) {
+    patchRects_.clear();
+    for (const DrawBatch& b : fb.shadowCasters)
+        for (std::uint32_t i = 0; i < b.instanceCount; ++i) {
+            const TexelRect r =
+                CasterTexels(fb.shadow.lightViewProjection, fb.instances[b.firstInstance + i].model,
+                             b.mesh->GetBounds(), shadowSize_);
+            if (!r.Empty())
+                patchRects_.push_back(r);
+        }
+    // An atlas up to a quarter of the map; the atlas keeps its size once grown.
+    const int size = PlanShadowPatches(patchRects_, std::max(patchAtlasSize_, kMinPatchAtlas),
+                                       shadowSize_ / 2, patches_);
+    if (size == 0)
+        return false;
+    if (size != patchAtlasSize_) {
+        DestroyDepthMap(patchAtlas_);
+        patchAtlasSize_ = size;
+    }
+    EnsureDepthMap(patchAtlas_, patchAtlasSize_);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, settledMap_.fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, patchAtlas_.fbo);
+    for (const ShadowPatch& p : patches_)
+        glBlitFramebuffer(p.map.x, p.map.y, p.map.XMax(), p.map.YMax(), p.atlasX, p.atlasY,
+                          p.atlasX + p.map.w, p.atlasY + p.map.h, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+    stats_.shadowPatches += static_cast<int>(patches_.size());
+    return true;
 }
 
 void GlRenderer::DrawSky(const SceneView& view, const FrameBatches& fb) {
@@ -1552,11 +1628,38 @@ void GlRenderer::ResolveScene() {
     }
     if (!msaaFbo_)
         return;
+    if (direct_ && ResolveIntoWindow())
+        return;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, msaaFbo_);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, outFbo_);
     glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT,
                       GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, outFbo_);
+}
+
+bool GlRenderer::ResolveIntoWindow() {
+    const bool first = !msaaDirectTried_;
+    if (first)
+        while (glGetError() != GL_NO_ERROR) {
+        }  // only the blit's own error decides
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, msaaFbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT,
+                      GL_NEAREST);
+    if (first) {
+        msaaDirectTried_ = true;
+        msaaDirectOk_ = glGetError() == GL_NO_ERROR;
+        if (!msaaDirectOk_) {
+            Log::Info(
+                "Renderer: the window takes no multisampled resolve; frames go through "
+                "the output target");
+            direct_ = false;
+            EnsureOutputTarget();
+            return false;
+        }
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return true;
 }
 
 void GlRenderer::DrawUi(const UiDrawList& list) {

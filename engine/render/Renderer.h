@@ -28,6 +28,8 @@ struct RenderStats {
     int shadowCasters = 0;
     int settledShadowCasters = 0;  // of shadowCasters: drawn into the kept map
     int settledShadowRedraws = 0;  // times the kept map was drawn again
+    int shadowPatches = 0;         // blocks of the kept map saved before moving casters went in
+    int shadowMapCopies = 0;       // full copies of the kept map moving casters went over
     int particles = 0;
     int pointLights = 0;
     int uiVertices = 0;

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/audio/SilentAudioDevice.h"
 #include "engine/audio/SoundCache.h"
 #include "engine/audio/SoundLibrary.h"
 #include "engine/audio/Synth.h"
@@ -186,6 +187,29 @@ TEST_F(SoundCacheTest, ALibraryClipMakesItsReleasedSamplesAgain) {
         EXPECT_EQ(clip->data(), original);
         EXPECT_TRUE(clip->HasSamples());
     }
+}
+
+// The silent device plays by length alone: a prepared library clip drops its samples (and
+// still plays its full length), one that could not make them again keeps them.
+TEST_F(SoundCacheTest, TheSilentDeviceLetsPreparedClipsDropTheirSamples) {
+    const AudioClipPtr clip = SoundLibrary::Add("buzz", kPreset);
+    ASSERT_TRUE(clip);
+    const std::vector<float> original = clip->data();
+    const AudioClipPtr plain = AudioClip::Create("plain", {0.1f, -0.2f}, 1, 8000);
+    SilentAudioDevice device;
+    device.Prepare(clip);
+    device.Prepare(plain);
+    device.Prepare(nullptr);
+    EXPECT_FALSE(clip->HasSamples());
+    EXPECT_TRUE(plain->HasSamples());
+    const VoiceId voice = device.Play(clip, {}, 0.0f);
+    ASSERT_NE(voice, kNoVoice);
+    device.Update(clip->length() * 0.5f);
+    EXPECT_TRUE(device.IsPlaying(voice));
+    EXPECT_NEAR(device.PlaybackTime(voice), clip->length() * 0.5f, 1e-4f);
+    EXPECT_FALSE(clip->HasSamples()) << "playing needs no samples";
+    EXPECT_EQ(clip->data(), original);
+    EXPECT_EQ(plain->data(), (std::vector<float>{0.1f, -0.2f}));
 }
 
 TEST(AudioClipSamples, OnlyAClipThatCanMakeThemAgainLetsThemGo) {

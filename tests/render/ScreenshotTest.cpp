@@ -5,6 +5,8 @@
 // to $SNOUT_TEST_TMP (or /tmp) for a look by eye.
 #include <gtest/gtest.h>
 
+#include <GLES3/gl3.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -418,6 +420,52 @@ TEST_F(RenderGl, QualityLevelsSetAntiAliasing) {
     EXPECT_GT(high, 300);
 }
 
+// Moving casters are drawn into the kept map over the settled ones and their texels put back
+// the frame after: every frame matches one drawn over a fresh map, with no shadow left where
+// a caster stood before and none cut short where it stands now. A caster too large for the
+// patch atlas (the ground, here) goes over a full copy of the map instead.
+TEST_F(RenderGl, MovingShadowsOverTheKeptMapMatchAFreshMapFrameByFrame) {
+    auto scene = [&](int t, bool keep) {
+        SceneView v = fixture_.Scene(true, false);
+        for (DrawItem& d : v.items)
+            d.stillFrames = keep ? 1000 : 0;
+        const float s = static_cast<float>(t);
+        v.items[2].model = Fixture::At({-3.5f + 2.5f * s, 0.8f, -2.0f + 0.5f * s});  // sphere
+        v.items[2].stillFrames = 0;
+        v.items[5].model = Fixture::At({5.5f - 3.0f * s, 0.9f, 1.5f});  // capsule
+        v.items[5].stillFrames = 0;
+        if (t == 3)
+            v.items[0].stillFrames = 0;  // the ground moves this frame
+        return v;
+    };
+    constexpr int kFrames = 5;
+    std::vector<Image> kept;
+    for (int t = 0; t < kFrames; ++t) {
+        const SceneView v = scene(t, true);
+        kept.push_back(Frame(&v, nullptr));
+        const RenderStats& st = renderer_->Stats();
+        EXPECT_EQ(st.settledShadowCasters, t == 3 ? 4 : 5) << t;
+        if (t == 3) {
+            EXPECT_EQ(st.shadowMapCopies, 1) << t;
+            EXPECT_EQ(st.shadowPatches, 0) << t;
+        } else {
+            EXPECT_EQ(st.shadowMapCopies, 0) << t;
+            EXPECT_EQ(st.shadowPatches, 2) << t;
+        }
+        if (t == 1 || t == 2) {
+            EXPECT_EQ(st.settledShadowRedraws, 0) << t;
+        }
+    }
+    for (int t = 0; t < kFrames; ++t) {
+        const SceneView v = scene(t, false);
+        const Image fresh = Frame(&v, nullptr);
+        EXPECT_EQ(renderer_->Stats().settledShadowCasters, 0);
+        EXPECT_TRUE(fresh.pixels == kept[static_cast<std::size_t>(t)].pixels) << "frame " << t;
+    }
+    // The movers' shadows show: frames with them elsewhere differ.
+    EXPECT_FALSE(kept[0].pixels == kept[2].pixels);
+}
+
 TEST_F(RenderGl, SceneIsDrawnAtTheRenderScaleOnlyWithoutAntiAliasing) {
     SceneView v;
     v.camera.position = {0, 0, -5};
@@ -783,4 +831,62 @@ TEST(RenderGlProgramCache, CachedProgramsDrawTheSameAsCompiledOnes) {
     EXPECT_TRUE(logged(refused, "refused cached program")) << Join(refused);
     EXPECT_TRUE(logged(refused, "0 programs from the cache, 10 compiled")) << Join(refused);
     EXPECT_TRUE(afterRefusal.pixels == compiled.pixels);
+}
+
+// Frames drawn straight into a shown window (Medium's anti-aliased copy, High's multisampled
+// resolve) hold the very picture a kept frame, drawn through the output target, holds.
+TEST(RenderGlShownWindow, FramesDrawnStraightIntoTheWindowMatchKeptOnes) {
+    WindowSettings ws;
+    ws.width = kW;
+    ws.height = kH;
+    ws.visible = true;
+    auto window = Window::Create(ws);
+    if (!window) {
+        if (std::getenv("DISPLAY"))
+            FAIL() << "a display is set but no GL context could be made";
+        GTEST_SKIP() << "no display: run under xvfb-run";
+    }
+    if (window->FramebufferWidth() != kW || window->FramebufferHeight() != kH)
+        GTEST_SKIP() << "the display cannot show the whole window";
+    auto r = CreateGlRenderer(*window);
+    ASSERT_NE(r, nullptr);
+    Fixture f;
+    const SceneView view = f.Scene(true, true);
+    const UiDrawList ui = f.Ui(true, true);
+    for (QualityLevel q : {QualityLevel::Medium, QualityLevel::High}) {
+        SCOPED_TRACE(std::string(QualityName(q)));
+        r->SetQuality(q);
+        auto draw = [&] {
+            r->BeginFrame(kW, kH);
+            r->DrawScene(view);
+            r->DrawUi(ui);
+        };
+        r->KeepNextFrame();
+        draw();
+        r->EndFrame();
+        Image kept;
+        ASSERT_TRUE(r->ReadPixels(kept));
+        // Nothing of the kept frame's copy may stay in the window for the check to find.
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glClearColor(1, 0, 1, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        draw();
+        // What the window is about to present, rows from the bottom.
+        std::vector<std::uint8_t> shown(static_cast<std::size_t>(kW) * kH * 4);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+        glReadPixels(0, 0, kW, kH, GL_RGBA, GL_UNSIGNED_BYTE, shown.data());
+        r->EndFrame();
+        Image none;
+        EXPECT_FALSE(r->ReadPixels(none)) << "the frame went through the output target";
+        int differing = 0;
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x) {
+                const std::uint8_t* s =
+                    &shown[static_cast<std::size_t>(((kH - 1 - y) * kW + x) * 4)];
+                const std::uint8_t* k = kept.At(x, y);
+                differing += s[0] != k[0] || s[1] != k[1] || s[2] != k[2];
+            }
+        EXPECT_EQ(differing, 0);
+        EXPECT_TRUE(f.Check(kept, view.camera).empty()) << Join(f.Check(kept, view.camera));
+    }
 }
