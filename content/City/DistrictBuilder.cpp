@@ -219,6 +219,8 @@ GameObject* Builder::Solid(const std::string& name, const Vector3& center, const
 
 GameObject* Builder::Visual(const std::string& name, MeshBuilder& b, bool shadows) {
     GameObject* go = GameObject::Create(name, &s_);
+    // Whole blocks are single meshes: windows, awnings and roofs first, the ground last.
+    b.OrderOutsideIn();
     if (b.VertexCount() > 0)
         go->AddComponent<Render::MeshRenderer>(b.Build(name), nullptr)->castShadows = shadows;
     return go;

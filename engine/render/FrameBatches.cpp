@@ -47,6 +47,40 @@ struct Candidate {
     float depth;
 };
 
+struct OpaqueOrder {
+    float top;  // ground only: the height of its upper face
+    float nearest;
+    bool ground;
+    DrawBatch batch;
+};
+
+bool DrawsBefore(const OpaqueOrder& a, const OpaqueOrder& b) {
+    if (a.ground != b.ground)
+        return !a.ground;
+    if (a.ground && a.top != b.top)
+        return a.top > b.top;
+    return a.nearest < b.nearest;
+}
+
+}  // namespace
+
+bool IsGroundBelow(const DrawItem& item, float eyeHeight, float& top) {
+    const Bounds& b = item.mesh->GetBounds();
+    Vector3 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
+    for (int k = 0; k < 8; ++k) {
+        const Vector3 corner((k & 1) ? b.max.x : b.min.x, (k & 2) ? b.max.y : b.min.y,
+                             (k & 4) ? b.max.z : b.min.z);
+        const Vector3 w = Vector3(item.model * Vector4(corner, 1));
+        lo = glm::min(lo, w);
+        hi = glm::max(hi, w);
+    }
+    top = hi.y;
+    const float wide = std::max(hi.x - lo.x, hi.z - lo.z);
+    return hi.y < eyeHeight && (hi.y - lo.y) * kGroundFlatness <= wide;
+}
+
+namespace {
+
 void EmitBatches(std::vector<Candidate>& list, bool byMaterial, FrameBatches& out,
                  std::vector<DrawBatch>& batches) {
     for (const Candidate& c : list) {
@@ -260,22 +294,29 @@ void BuildFrameBatches(const SceneView& view, const QualitySettings& quality, fl
               [](const Candidate& a, const Candidate& b) { return a.item->mesh < b.item->mesh; });
     EmitBatches(opaque, true, out, out.opaque);
     // Nearest batches first: what they cover fails the depth test before it is shaded, and
-    // on a software rasteriser shading is most of the frame.
+    // on a software rasteriser shading is most of the frame. Ground the camera looks down on
+    // (a flat batch below it: the land, streets, a lawn) hides nothing that stands on it, yet
+    // its bounds come nearest of all: it goes after the rest, upper layers first (a street
+    // over the land under it).
     {
-        thread_local std::vector<std::pair<float, DrawBatch>> order;
+        thread_local std::vector<OpaqueOrder> order;
         order.clear();
         order.reserve(out.opaque.size());
         std::size_t next = 0;
         for (const DrawBatch& b : out.opaque) {
-            float nearest = std::numeric_limits<float>::max();
-            for (std::uint32_t i = 0; i < b.instanceCount; ++i, ++next)
-                nearest = std::min(nearest, opaque[next].depth - opaque[next].radius);
-            order.emplace_back(nearest, b);
+            OpaqueOrder o{0, std::numeric_limits<float>::max(), true, b};
+            for (std::uint32_t i = 0; i < b.instanceCount; ++i, ++next) {
+                const Candidate& c = opaque[next];
+                o.nearest = std::min(o.nearest, c.depth - c.radius);
+                float top = 0;
+                o.ground = o.ground && IsGroundBelow(*c.item, cam.position.y, top);
+                o.top = i == 0 ? top : std::max(o.top, top);
+            }
+            order.push_back(o);
         }
-        std::stable_sort(order.begin(), order.end(),
-                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        std::stable_sort(order.begin(), order.end(), DrawsBefore);
         for (std::size_t i = 0; i < order.size(); ++i)
-            out.opaque[i] = order[i].second;
+            out.opaque[i] = order[i].batch;
     }
     EmitBatches(transparent, true, out, out.transparent);
     EmitBatches(casters, false, out, out.shadowCasters);

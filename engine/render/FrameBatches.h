@@ -42,7 +42,7 @@ inline constexpr std::uint32_t kShadowSettleFrames = 60;
 
 struct FrameBatches {
     std::vector<InstanceData> instances;    // opaque, then transparent, then shadow casters
-    std::vector<DrawBatch> opaque;          // grouped by material, then mesh
+    std::vector<DrawBatch> opaque;          // by material and mesh; nearest first, ground last
     std::vector<DrawBatch> transparent;     // far to near
     std::vector<DrawBatch> shadowCasters;   // moving casters, drawn every frame; by mesh
     std::vector<DrawBatch> settledCasters;  // drawn into the kept map when its key changes
@@ -65,6 +65,13 @@ struct FrameBatches {
 
     void Clear();
 };
+
+// A batch counts as ground when it is this many times wider than it is tall and lies below
+// the eye: drawn after everything else, since nothing it could hide stands under it.
+inline constexpr float kGroundFlatness = 8.0f;
+
+// True when the item is ground below the eye in that sense; `top` is its highest point.
+bool IsGroundBelow(const DrawItem& item, float eyeHeight, float& top);
 
 // Shared material for draw items that came without one.
 const Material& DefaultMaterial();

@@ -328,6 +328,33 @@ MeshBuilder& MeshBuilder::Append(const Mesh& mesh, const Matrix4& xf) {
     return *this;
 }
 
+MeshBuilder& MeshBuilder::OrderOutsideIn() {
+    const std::size_t triangles = vertices_.size() / 3;
+    if (triangles < 2)
+        return *this;
+    const Vector3 middle = ComputeBounds(vertices_).Center();
+    struct Key {
+        float outward;
+        std::uint32_t triangle;
+    };
+    std::vector<Key> keys(triangles);
+    for (std::size_t t = 0; t < triangles; ++t) {
+        const Vertex* v = &vertices_[t * 3];
+        const Vector3 centroid = (v[0].position + v[1].position + v[2].position) / 3.0f;
+        keys[t] = {glm::dot(v[0].normal, centroid - middle), static_cast<std::uint32_t>(t)};
+    }
+    // Stable: the faces of one plane keep their order, and so their shared corners.
+    std::stable_sort(keys.begin(), keys.end(),
+                     [](const Key& a, const Key& b) { return a.outward > b.outward; });
+    std::vector<Vertex> ordered;
+    ordered.reserve(vertices_.size());
+    for (const Key& k : keys)
+        for (std::size_t i = 0; i < 3; ++i)
+            ordered.push_back(vertices_[k.triangle * 3 + i]);
+    vertices_ = std::move(ordered);
+    return *this;
+}
+
 MeshPtr MeshBuilder::Build(std::string name) const {
     return std::make_shared<Mesh>(vertices_, std::move(name));
 }

@@ -106,6 +106,11 @@ public:
     // a b c d counter-clockwise seen from the front.
     MeshBuilder& Quad(Vector3 a, Vector3 b, Vector3 c, Vector3 d, Color color);
     MeshBuilder& Append(const Mesh& mesh, const Matrix4& xf = Matrix4(1));
+    // Puts the faces lying farther out along their own normal (seen from the middle of the
+    // bounds) first: a window before the wall it sits on, roofs and walls before the ground
+    // they stand on. The picture is the same; a depth-tested draw of the mesh shades fewer
+    // hidden pixels, since what lies in front tends to come first.
+    MeshBuilder& OrderOutsideIn();
 
     std::size_t VertexCount() const { return vertices_.size(); }
     MeshPtr Build(std::string name = {}) const;

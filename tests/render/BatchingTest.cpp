@@ -439,6 +439,83 @@ TEST(RenderBatching, OpaqueBatchesDrawNearestFirst) {
     EXPECT_NEAR(fb.instances[fb.opaque[0].firstInstance].model[3].z, 6.0f, 1e-4f);
 }
 
+TEST(RenderBatching, GroundBelowTheEyeDrawsAfterWhatStandsOnItUpperLayersFirst) {
+    // Camera at eye height 3 looking along +Z down a street.
+    SceneView v = CameraAtOrigin();
+    v.camera.position = {0, 3, 0};
+    MeshPtr land = MakePlane(400, 400, Color::Green());
+    MeshPtr street = MakeBox({12, 0.1f, 300}, Color(0.5f, 0.5f, 0.5f));
+    MeshPtr canopy = MakePlane(30, 30, Color::Red());
+    MeshPtr house = MakeBox({10, 12, 10}, Color::White());
+    auto material = [](Color c) { return MakeMaterial(c); };
+    const MaterialPtr mats[] = {material(Color::Green()), material(Color(0.5f, 0.5f, 0.5f)),
+                                material(Color::Red()), material(Color::White()),
+                                material(Color(0, 0, 1))};
+    auto add = [&](const MeshPtr& mesh, const MaterialPtr& m, Vector3 at) {
+        DrawItem d;
+        d.mesh = mesh.get();
+        d.material = m.get();
+        d.model = At(at);
+        v.items.push_back(d);
+    };
+    add(land, mats[0], {0, 0, 150});
+    add(street, mats[1], {0, 0.05f, 150});
+    add(canopy, mats[2], {0, 6, 40});  // flat but overhead: not ground
+    add(house, mats[3], {0, 6, 60});
+    add(house, mats[4], {0, 6, 20});
+    FrameBatches fb;
+    BuildFrameBatches(v, GetQualitySettings(QualityLevel::Medium), 16.0f / 9.0f, fb);
+    std::vector<const Material*> order;
+    for (const DrawBatch& b : fb.opaque)
+        order.push_back(b.material);
+    const std::vector<const Material*> expected = {mats[4].get(), mats[2].get(), mats[3].get(),
+                                                   mats[1].get(), mats[0].get()};
+    EXPECT_EQ(order, expected);
+
+    // From above the canopy it is ground too, and lies on top of the street.
+    v.camera.position = {0, 10, -50};
+    BuildFrameBatches(v, GetQualitySettings(QualityLevel::Medium), 16.0f / 9.0f, fb);
+    ASSERT_EQ(fb.opaque.size(), 5u);
+    EXPECT_EQ(fb.opaque[2].material, mats[2].get());
+    EXPECT_EQ(fb.opaque[3].material, mats[1].get());
+    EXPECT_EQ(fb.opaque[4].material, mats[0].get());
+}
+
+TEST(RenderBatching, GroundIsFlatWideAndBelowTheEye) {
+    struct Case {
+        const char* what;
+        Vector3 size, at;
+        float eye;
+        bool ground;
+    };
+    const Case cases[] = {
+        {"land plane", {100, 0, 100}, {0, 0, 0}, 2, true},
+        {"slab 8x wider than tall", {8, 1, 2}, {0, 0.5f, 0}, 2, true},
+        {"slab not quite flat enough", {7.9f, 1, 2}, {0, 0.5f, 0}, 2, false},
+        {"flat but above the eye", {50, 0.2f, 50}, {0, 5, 0}, 2, false},
+        {"top at the eye", {50, 0.2f, 50}, {0, 1.9f, 0}, 2, false},
+        {"a building", {20, 30, 20}, {0, 15, 0}, 2, false},
+    };
+    for (const Case& c : cases) {
+        MeshPtr mesh = MakeBox(c.size);
+        DrawItem d;
+        d.mesh = mesh.get();
+        d.model = At(c.at);
+        float top = 0;
+        EXPECT_EQ(IsGroundBelow(d, c.eye, top), c.ground) << c.what;
+        EXPECT_NEAR(top, c.at.y + c.size.y / 2, 1e-4f) << c.what;
+    }
+    // The test sees the placed item: a wall laid on its side is ground.
+    MeshPtr wall = MakeBox({1, 20, 20});
+    DrawItem d;
+    d.mesh = wall.get();
+    float top = 0;
+    EXPECT_FALSE(IsGroundBelow(d, 30, top));
+    d.model = glm::rotate(Matrix4(1), Mathf::Deg2Rad * 90.0f, Vector3(0, 0, 1));
+    EXPECT_TRUE(IsGroundBelow(d, 30, top));
+    EXPECT_NEAR(top, 0.5f, 1e-4f);
+}
+
 TEST(RenderBatching, ShadowCastersIncludeOffscreenOpaquePropsButNotTransparentOnes) {
     Props p;
     SceneView v = CameraAtOrigin();

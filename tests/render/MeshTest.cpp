@@ -148,3 +148,60 @@ TEST(RenderMesh, VersionChangesWhenGeometryIsReplaced) {
     EXPECT_EQ(m->Vertices().size(), 6u);  // the trailing partial triangle is dropped
     EXPECT_NE(MakeBox()->Id(), m->Id());
 }
+
+TEST(RenderMesh, OrderOutsideInPutsWhatLiesInFrontFirstAndKeepsEveryTriangle) {
+    MeshBuilder b;
+    b.Plane(40, 40, Color::Green());  // the ground under it all, built first
+    b.Box({4, 10, 4}, Color::White(), glm::translate(Matrix4(1), Vector3(0, 5, 0)));
+    // A window on the wall facing -Z, a little in front of it, built last.
+    b.Quad({0.5f, 4, -2.05f}, {-0.5f, 4, -2.05f}, {-0.5f, 5, -2.05f}, {0.5f, 5, -2.05f},
+           Color(0, 0, 1));
+    const std::vector<Vertex> before = b.Build()->Vertices();
+    const std::vector<Vertex> after = b.OrderOutsideIn().Build()->Vertices();
+    ASSERT_EQ(after.size(), before.size());
+
+    auto sameTriangle = [](const Vertex* a, const Vertex* c) {
+        for (int i = 0; i < 3; ++i)
+            if (a[i].position != c[i].position || a[i].color != c[i].color ||
+                a[i].normal != c[i].normal || a[i].uv != c[i].uv)
+                return false;
+        return true;
+    };
+    // The same triangles, corners and winding intact, each exactly once.
+    std::vector<bool> used(before.size() / 3, false);
+    for (std::size_t t = 0; t < after.size() / 3; ++t) {
+        bool found = false;
+        for (std::size_t u = 0; u < used.size() && !found; ++u)
+            if (!used[u] && sameTriangle(&after[t * 3], &before[u * 3]))
+                used[u] = found = true;
+        EXPECT_TRUE(found) << "triangle " << t;
+    }
+
+    auto firstWith = [&](std::uint32_t color, Vector3 normal) {
+        for (std::size_t t = 0; t < after.size() / 3; ++t)
+            if (after[t * 3].color == color && glm::length(after[t * 3].normal - normal) < 1e-4f)
+                return t;
+        return after.size();
+    };
+    auto lastWith = [&](std::uint32_t color) {
+        std::size_t last = 0;
+        for (std::size_t t = 0; t < after.size() / 3; ++t)
+            if (after[t * 3].color == color)
+                last = t;
+        return last;
+    };
+    const std::uint32_t white = PackColor(Color::White()), green = PackColor(Color::Green());
+    const std::uint32_t blue = PackColor(Color(0, 0, 1));
+    EXPECT_LT(firstWith(blue, {0, 0, -1}), firstWith(white, {0, 0, -1}));  // window, then wall
+    EXPECT_GT(firstWith(green, {0, 1, 0}), lastWith(white));  // the ground after the box
+    // The two triangles of one face stay next to each other.
+    const std::size_t window = firstWith(blue, {0, 0, -1});
+    ASSERT_LT(window + 1, after.size() / 3);
+    EXPECT_EQ(after[(window + 1) * 3].color, blue);
+
+    // Nothing to order: no change, no failure.
+    MeshBuilder one;
+    one.Triangle({0, 0, 0}, {1, 0, 0}, {0, 1, 0}, Color::Red());
+    EXPECT_EQ(one.OrderOutsideIn().VertexCount(), 3u);
+    EXPECT_EQ(MeshBuilder().OrderOutsideIn().VertexCount(), 0u);
+}
