@@ -152,11 +152,15 @@ int RunGame(const RunOptions& o) {
         Content::CameraModeFromName(o.camera).value_or(Content::CameraMode::Follow));
     // The player's quality and sound choices hold from the first frame on.
     Quorvale::Menu::Settings::ApplyStoredSettings();
+    // The renderer draws a stand-in of the first frame on a thread of its own while the scene
+    // is built and woken, so the first real frame finds the driver's pipelines ready.
+    render.WarmUp();
     // Seeded last: what the set-up above draws (sounds synthesized on a first run only, for
     // one) must not shift the game's draws, so the same seed plays the same game every time.
     Engine::Random::InitState(o.seed);
     Engine::SceneManager::LoadScene(scene);
-    runtime.Tick(0.0f);  // activates the scene
+    render.SkipNextFrame();  // the first picture is the scene's own, never a black one
+    runtime.Tick(0.0f);      // activates the scene
     Content::AutoplayBot* bot = nullptr;
     if (o.autoplay)
         bot = runtime.AddSystem<Content::AutoplayBot>();

@@ -18,6 +18,7 @@
 #include "engine/render/MipChain.h"
 #include "engine/render/ProgramCache.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/WarmUpFrame.h"
 #include "engine/render/Window.h"
 
 namespace Engine::Render {
@@ -199,12 +200,24 @@ public:
     bool ReadPixels(Image& out) override;
     int MsaaSamples() const override { return samples_; }
     bool PostAntiAliasing() const override { return sceneFbo_ != 0 && fxaaOn_; }
-    void Finish() override { glFinish(); }
+    void Finish() override {
+        FinishWarmUp();
+        glFinish();
+    }
+    void StartWarmUp(int width, int height) override;
+    void FinishWarmUp() override;
     void KeepNextFrame() override { keepFrame_ = true; }
     int SceneWidth() const override { return sceneFbo_ && !fxaaOn_ ? sceneW_ : width_; }
     int SceneHeight() const override { return sceneFbo_ && !fxaaOn_ ? sceneH_ : height_; }
 
 private:
+    // The targets and per-frame state of a frame of this size at the current quality.
+    void PrepareFrame(int width, int height);
+    // Draws the stand-in frame and waits for it; runs on the warm-up thread.
+    void DrawWarmUp(const WarmUpFrame& frame, int width, int height);
+    // DrawScene and DrawUi without waiting for the warm-up (which draws through them).
+    void DrawView(const SceneView& view);
+    void DrawOverlay(const UiDrawList& list);
     void EnsureTargets(int width, int height, int samples, bool fxaa, float scale);
     // The output target, made on the first frame that is not drawn straight to the window.
     void EnsureOutputTarget();
@@ -316,6 +329,9 @@ private:
     std::vector<ParticleInstance> particleScratch_;
     std::vector<WorldQuad> quadScratch_;
     std::vector<QuadVertex> quadVertices_;
+    // The warm-up frame and the thread that holds the context while drawing it.
+    std::unique_ptr<WarmUpFrame> warmUp_;
+    std::thread warmThread_;
 };
 
 bool GlRenderer::Init() {
@@ -418,6 +434,7 @@ bool GlRenderer::Init() {
 }
 
 GlRenderer::~GlRenderer() {
+    FinishWarmUp();
     window_.MakeCurrent();
     // Meshes that outlive this context get their CPU copies back while the buffers still
     // exist, so a later context can upload them again. Meshes already gone are skipped.
@@ -915,9 +932,51 @@ void GlRenderer::Mark(double& slot) {
     mark_ = now;
 }
 
+void GlRenderer::StartWarmUp(int width, int height) {
+    if (warmThread_.joinable())
+        return;
+    warmUp_ = WarmUpFrame::Make(width, height);
+    // The context goes to the thread; this one touches no GL until FinishWarmUp.
+    Window::ReleaseCurrent();
+    warmThread_ = std::thread([this, width, height] {
+        window_.MakeCurrent();
+        DrawWarmUp(*warmUp_, width, height);
+        Window::ReleaseCurrent();
+    });
+}
+
+void GlRenderer::FinishWarmUp() {
+    if (!warmThread_.joinable())
+        return;
+    warmThread_.join();
+    window_.MakeCurrent();
+    warmUp_.reset();  // its meshes and textures go with the next frame's releases
+}
+
+void GlRenderer::DrawWarmUp(const WarmUpFrame& frame, int width, int height) {
+    PrepareFrame(width, height);
+    DrawView(frame.view);
+    DrawOverlay(frame.ui);
+    glFinish();
+    // Nothing of the stand-in carries over: no kept shadow map, no readable frame.
+    batches_ = FrameBatches{};
+    settledKey_ = 0;
+    shadowTex_ = 0;
+    haveFrame_ = false;
+    stats_ = {};
+    const GLenum err = glGetError();
+    if (err != GL_NO_ERROR)
+        Log::Warning("Renderer: GL error " + std::to_string(err) + " in the warm-up frame");
+}
+
 void GlRenderer::BeginFrame(int width, int height) {
+    FinishWarmUp();
     window_.MakeCurrent();
     ReleaseDead();
+    PrepareFrame(width, height);
+}
+
+void GlRenderer::PrepareFrame(int width, int height) {
     width_ = std::clamp(width, 1, 8192);
     height_ = std::clamp(height, 1, 8192);
     stats_ = {};
@@ -1325,6 +1384,11 @@ void GlRenderer::DrawWorldQuads(const SceneView& view, const FrameBatches& fb) {
 }
 
 void GlRenderer::DrawScene(const SceneView& view) {
+    FinishWarmUp();
+    DrawView(view);
+}
+
+void GlRenderer::DrawView(const SceneView& view) {
     if (resolved_) {
         Log::Warning("Renderer: DrawScene after DrawUi in one frame is drawn under nothing");
         return;
@@ -1499,6 +1563,11 @@ void GlRenderer::ResolveScene() {
 }
 
 void GlRenderer::DrawUi(const UiDrawList& list) {
+    FinishWarmUp();
+    DrawOverlay(list);
+}
+
+void GlRenderer::DrawOverlay(const UiDrawList& list) {
     Resolve();
     stats_.uiVertices += static_cast<int>(list.Vertices().size());
     if (list.Empty())
@@ -1557,6 +1626,7 @@ void GlRenderer::DrawUiList(const UiDrawList& list) {
 }
 
 void GlRenderer::EndFrame() {
+    FinishWarmUp();
     Resolve();
     haveFrame_ = !direct_;
     keepFrame_ = false;
@@ -1579,6 +1649,7 @@ void GlRenderer::EndFrame() {
 }
 
 bool GlRenderer::ReadPixels(Image& out) {
+    FinishWarmUp();
     if (!haveFrame_ || !outFbo_)
         return false;
     out.width = width_;

@@ -141,14 +141,33 @@ PublishedView RenderSystem::PublishView(const CameraView& cam, float aspect,
     return v;
 }
 
-void RenderSystem::LateFrame() {
-    int w = width_, h = height_;
+bool RenderSystem::FrameSize(int& w, int& h) const {
+    w = width_;
+    h = height_;
     if (window_ && window_->Visible()) {
         w = window_->FramebufferWidth();
         h = window_->FramebufferHeight();
-        if (w <= 0 || h <= 0)
-            return;  // minimised: nothing to draw into
     }
+    return w > 0 && h > 0;  // a minimised window has nothing to draw into
+}
+
+void RenderSystem::WarmUp() {
+    int w = 0, h = 0;
+    if (!FrameSize(w, h))
+        return;
+    renderer_->SetQuality(CurrentQuality());
+    renderer_->StartWarmUp(w, h);
+}
+
+void RenderSystem::LateFrame() {
+    if (skipFrames_ > 0) {
+        --skipFrames_;
+        return;
+    }
+    int w = 0, h = 0;
+    if (!FrameSize(w, h))
+        return;
+    renderer_->FinishWarmUp();
     SetOutputSize(w, h);
     renderer_->SetQuality(CurrentQuality());
     // A pending screenshot keeps every frame readable until it is taken (the run may end
