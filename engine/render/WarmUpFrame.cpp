@@ -4,8 +4,6 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <vector>
 
-#include "engine/render/FrameBatches.h"
-
 namespace Engine::Render {
 
 std::unique_ptr<WarmUpFrame> WarmUpFrame::Make(int width, int height) {
@@ -20,26 +18,17 @@ std::unique_ptr<WarmUpFrame> WarmUpFrame::Make(int width, int height) {
     f->glyphs = std::make_shared<Texture>(kSide, kSide, std::move(rgba), TextureFilter::Linear,
                                           TextureWrap::Clamp, true);
 
-    // The camera at the origin looks down +Z at two boxes lit by the default sun: one has
-    // stood still long enough to be a settled caster, the other moves.
+    // The camera at the origin looks down +Z at a box lit by the default sun. Only what a
+    // district's first frame draws is here: its casters are new (none settled yet) and it
+    // shows no billboards; every extra kind costs the wait a compile.
     SceneView& v = f->view;
     v.clear = ClearMode::Sky;
     v.hasSun = true;
-    for (int i = 0; i < 2; ++i) {
-        DrawItem d;
-        d.mesh = f->mesh.get();
-        d.material = f->lit.get();
-        d.model = glm::translate(Matrix4(1), Vector3(i == 0 ? -1.0f : 1.0f, 0.0f, 6.0f));
-        d.stillFrames = i == 0 ? kShadowSettleFrames : 0;
-        v.items.push_back(d);
-    }
-    BillboardItem plain;
-    plain.position = {0, 1.5f, 6};
-    v.billboards.push_back(plain);
-    BillboardItem textured = plain;
-    textured.position = {0, -1.5f, 6};
-    textured.texture = f->glyphs.get();
-    v.billboards.push_back(textured);
+    DrawItem d;
+    d.mesh = f->mesh.get();
+    d.material = f->lit.get();
+    d.model = glm::translate(Matrix4(1), Vector3(0.0f, 0.0f, 6.0f));
+    v.items.push_back(d);
 
     const float w = static_cast<float>(width), h = static_cast<float>(height);
     f->ui.AddQuad(Rect{w * 0.25f, h * 0.25f, 8, 8}, Color(1, 1, 1, 0.5f));

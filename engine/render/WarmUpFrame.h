@@ -1,7 +1,7 @@
 #pragma once
-// A small stand-in frame that takes every draw path a district's first frame takes: shadow
-// casters settled and moving, an opaque lit surface with the sun's shadows and fog, the sky,
-// billboards plain and textured like glyphs, and the UI with solid and glyph-like quads.
+// A small stand-in frame that takes the draw paths a district's first frame takes: new
+// shadow casters, an opaque lit surface with the sun's shadows and fog, the sky, and the UI
+// with solid and glyph-like quads.
 // A software driver compiles its pipeline variants on the first draw of each kind; drawn
 // off the frame thread while the scene loads, this leaves the first real frame nothing to
 // compile. It never reaches the screen. GL-free: the back end draws it.
