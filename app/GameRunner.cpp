@@ -37,6 +37,9 @@ constexpr float kLongestFrame = 0.1f;  // a stall (window drag, debugger) counts
 constexpr float kSecondsAfterOutcome = 1.0f;  // the end screen pays and saves meanwhile
 constexpr int kFramesBeforeTrim = 3;          // the first frames of a scene upload what it shows
 
+// Taken while the program's statics are set up, before main: the start the player waits from.
+const auto kProcessStart = std::chrono::steady_clock::now();
+
 // Seconds of a frame on the fixed clock: --frame-ms, else 60 Hz.
 float FixedFrame(const RunOptions& o) {
     return o.frameMs > 0 ? o.frameMs / 1000.0f : kFixedFrame;
@@ -222,6 +225,13 @@ int RunGame(const RunOptions& o) {
         realSeconds += dt;
         stats.Attach();
         runtime.Tick(dt);
+        if (frame == 0 && window)
+            Engine::Log::Info(
+                "Run: first picture " +
+                std::to_string(std::lround(std::chrono::duration<double, std::milli>(
+                                               std::chrono::steady_clock::now() - kProcessStart)
+                                               .count())) +
+                " ms after start");
         if (frame == 0)
             Engine::Log::Info("Run: scene '" + scene + "' is running");
         stats.AddFrame(

@@ -8,8 +8,10 @@
 #include <cmath>
 #include <cstring>
 #include <glm/gtc/type_ptr.hpp>
+#include <span>
 #include <thread>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 #include "engine/core/Log.h"
@@ -133,6 +135,21 @@ bool Build(ProgramSource& source, Program& p, const char* header, const char* vs
         cache->Store(key, binary);
     }
     return true;
+}
+
+// The lit shader's variants: bit 0 textured, 1 unlit, 2 shadows, 3 four shadow taps, 4 point
+// lights, 5 fog.
+constexpr unsigned kLitVariants = 64;
+
+std::string LitHeader(const char* base, unsigned key) {
+    std::string header = base;
+    header += "#define TEXTURED " + std::to_string(key & 1u) + "\n";
+    header += "#define UNLIT " + std::to_string((key >> 1) & 1u) + "\n";
+    header += "#define SHADOWS " + std::to_string((key >> 2) & 1u) + "\n";
+    header += std::string("#define SHADOW_TAPS ") + ((key & 8u) ? "4" : "1") + "\n";
+    header += "#define POINT_LIGHTS " + std::to_string((key >> 4) & 1u) + "\n";
+    header += "#define FOG " + std::to_string((key >> 5) & 1u) + "\n";
+    return header;
 }
 
 void SetVec3(GLint loc, const Vector3& v) {
@@ -271,6 +288,18 @@ private:
     int samples_ = 0;
     int shadowSize_ = 0;
     Program depth_, sky_, particle_, quad_, ui_, uiSolid_, fxaa_, upscale_;
+    // The programs built at set-up, apart from the lit variants.
+    struct FixedProgram {
+        Program GlRenderer::*program;
+        const char* vertex;
+        const char* fragment;
+        const char* name;
+    };
+    static std::span<const FixedProgram> FixedPrograms();
+    // The cache key of every program this build may link, with either shader header.
+    static std::unordered_set<std::uint64_t> ProgramKeys();
+    // Clears the program cache of entries no longer used, off the frame thread.
+    std::thread pruneThread_;
     // Lit shader variants by feature bits (see LitVariant); compiled on first use.
     std::unordered_map<unsigned, Program> lit_;
     std::unique_ptr<ProgramCache> programCache_;  // none when the driver keeps no binaries
@@ -354,16 +383,13 @@ bool GlRenderer::Init() {
         programs_.cache = programCache_.get();
     }
     Material plain;
-    ProgramSource& ps = programs_;
-    if (!LitVariant(plain) || !Build(ps, depth_, header, kDepthVertex, kDepthFragment, "depth") ||
-        !Build(ps, sky_, header, kSkyRayVertex, kSkyFragment, "sky") ||
-        !Build(ps, particle_, header, kParticleVertex, kParticleFragment, "particle") ||
-        !Build(ps, quad_, header, kQuadVertex, kQuadFragment, "quad") ||
-        !Build(ps, ui_, header, kUiVertex, kUiFragment, "ui") ||
-        !Build(ps, uiSolid_, header, kUiVertex, kUiSolidFragment, "ui solid") ||
-        !Build(ps, fxaa_, header, kSkyVertex, kFxaaFragment, "fxaa") ||
-        !Build(ps, upscale_, header, kSkyVertex, kUpscaleFragment, "upscale"))
+    if (!LitVariant(plain))
         return false;
+    for (const FixedProgram& f : FixedPrograms())
+        if (!Build(programs_, this->*f.program, header, f.vertex, f.fragment, f.name))
+            return false;
+    if (programCache_)
+        pruneThread_ = std::thread([cache = programCache_.get()] { cache->Prune(ProgramKeys()); });
     Log::Info("Renderer: " + std::to_string(programs_.fromCache) + " programs from the cache, " +
               std::to_string(programs_.compiled) + " compiled" +
               (programs_.cache && programs_.cache->Enabled() ? "" : " (no program cache)"));
@@ -433,7 +459,36 @@ bool GlRenderer::Init() {
     return err == GL_NO_ERROR;
 }
 
+std::span<const GlRenderer::FixedProgram> GlRenderer::FixedPrograms() {
+    using namespace Shaders;
+    static const FixedProgram kPrograms[] = {
+        {&GlRenderer::depth_, kDepthVertex, kDepthFragment, "depth"},
+        {&GlRenderer::sky_, kSkyRayVertex, kSkyFragment, "sky"},
+        {&GlRenderer::particle_, kParticleVertex, kParticleFragment, "particle"},
+        {&GlRenderer::quad_, kQuadVertex, kQuadFragment, "quad"},
+        {&GlRenderer::ui_, kUiVertex, kUiFragment, "ui"},
+        {&GlRenderer::uiSolid_, kUiVertex, kUiSolidFragment, "ui solid"},
+        {&GlRenderer::fxaa_, kSkyVertex, kFxaaFragment, "fxaa"},
+        {&GlRenderer::upscale_, kSkyVertex, kUpscaleFragment, "upscale"},
+    };
+    return kPrograms;
+}
+
+std::unordered_set<std::uint64_t> GlRenderer::ProgramKeys() {
+    std::unordered_set<std::uint64_t> keys;
+    for (const char* header : {kGlesHeader, kCoreHeader}) {
+        for (const FixedProgram& f : FixedPrograms())
+            keys.insert(ProgramCache::KeyFor(header, f.vertex, f.fragment));
+        for (unsigned key = 0; key < kLitVariants; ++key)
+            keys.insert(ProgramCache::KeyFor(LitHeader(header, key), Shaders::kLitVertex,
+                                             Shaders::kLitFragment));
+    }
+    return keys;
+}
+
 GlRenderer::~GlRenderer() {
+    if (pruneThread_.joinable())
+        pruneThread_.join();
     FinishWarmUp();
     window_.MakeCurrent();
     // Meshes that outlive this context get their CPU copies back while the buffers still
@@ -467,9 +522,9 @@ GlRenderer::~GlRenderer() {
     const GLuint vaos[] = {emptyVao_, particleVao_, quadVao_, uiVao_};
     glDeleteVertexArrays(4, vaos);
     glDeleteTextures(1, &whiteTex_);
-    for (Program* p : {&depth_, &sky_, &particle_, &quad_, &ui_, &uiSolid_, &fxaa_, &upscale_})
-        if (p->id)
-            glDeleteProgram(p->id);
+    for (const FixedProgram& f : FixedPrograms())
+        if (const GLuint id = (this->*f.program).id)
+            glDeleteProgram(id);
     for (auto& [key, p] : lit_)
         if (p.id)
             glDeleteProgram(p.id);
@@ -1038,13 +1093,7 @@ Program* GlRenderer::LitVariant(const Material& m) {
                          (m.fog && f.fog ? 32u : 0u);
     auto it = lit_.find(key);
     if (it == lit_.end()) {
-        std::string header = header_;
-        header += "#define TEXTURED " + std::to_string(key & 1u) + "\n";
-        header += "#define UNLIT " + std::to_string((key >> 1) & 1u) + "\n";
-        header += "#define SHADOWS " + std::to_string((key >> 2) & 1u) + "\n";
-        header += std::string("#define SHADOW_TAPS ") + ((key & 8u) ? "4" : "1") + "\n";
-        header += "#define POINT_LIGHTS " + std::to_string((key >> 4) & 1u) + "\n";
-        header += "#define FOG " + std::to_string((key >> 5) & 1u) + "\n";
+        const std::string header = LitHeader(header_, key);
         Program p;
         if (!Build(programs_, p, header.c_str(), Shaders::kLitVertex, Shaders::kLitFragment,
                    "lit")) {
