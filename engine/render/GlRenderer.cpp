@@ -1012,7 +1012,9 @@ void GlRenderer::DrawWarmUp(const WarmUpFrame& frame, int width, int height) {
     PrepareFrame(width, height);
     DrawView(frame.view);
     DrawOverlay(frame.ui);
-    glFinish();
+    // The driver compiles inside the draw calls, so nothing waits for the stand-in's pixels:
+    // the rasterizer threads finish them while the frame thread goes on.
+    glFlush();
     // Nothing of the stand-in carries over: no kept shadow map, no readable frame.
     batches_ = FrameBatches{};
     settledKey_ = 0;
