@@ -162,8 +162,9 @@ int RunGame(const RunOptions& o) {
     // one) must not shift the game's draws, so the same seed plays the same game every time.
     Engine::Random::InitState(o.seed);
     Engine::SceneManager::LoadScene(scene);
-    render.SkipNextFrame();  // the first picture is the scene's own, never a black one
-    runtime.Tick(0.0f);      // activates the scene
+    render.ContinueWarmUp();  // the world's stand-in only for a scene that draws one
+    render.SkipNextFrame();   // the first picture is the scene's own, never a black one
+    runtime.Tick(0.0f);       // activates the scene
     Content::AutoplayBot* bot = nullptr;
     if (o.autoplay)
         bot = runtime.AddSystem<Content::AutoplayBot>();

@@ -4,6 +4,7 @@
 #include <GLES3/gl3.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstring>
@@ -222,6 +223,7 @@ public:
         glFinish();
     }
     void StartWarmUp(int width, int height) override;
+    void ContinueWarmUp(bool world) override;
     void FinishWarmUp() override;
     void KeepNextFrame() override { keepFrame_ = true; }
     int SceneWidth() const override { return sceneFbo_ && !fxaaOn_ ? sceneW_ : width_; }
@@ -230,7 +232,7 @@ public:
 private:
     // The targets and per-frame state of a frame of this size at the current quality.
     void PrepareFrame(int width, int height);
-    // Draws the stand-in frame and waits for it; runs on the warm-up thread.
+    // Draws the stand-in frames; runs on the warm-up thread.
     void DrawWarmUp(const WarmUpFrame& frame, int width, int height);
     // DrawScene and DrawUi without waiting for the warm-up (which draws through them).
     void DrawView(const SceneView& view);
@@ -361,6 +363,7 @@ private:
     // The warm-up frame and the thread that holds the context while drawing it.
     std::unique_ptr<WarmUpFrame> warmUp_;
     std::thread warmThread_;
+    std::atomic<bool> warmUpWorldOff_{false};  // the scene draws no world: skip its stand-in
 };
 
 bool GlRenderer::Init() {
@@ -1000,18 +1003,31 @@ void GlRenderer::StartWarmUp(int width, int height) {
     });
 }
 
+void GlRenderer::ContinueWarmUp(bool world) {
+    if (warmThread_.joinable() && !world)
+        warmUpWorldOff_ = true;
+}
+
 void GlRenderer::FinishWarmUp() {
     if (!warmThread_.joinable())
         return;
     warmThread_.join();
+    warmUpWorldOff_ = false;
     window_.MakeCurrent();
     warmUp_.reset();  // its meshes and textures go with the next frame's releases
 }
 
 void GlRenderer::DrawWarmUp(const WarmUpFrame& frame, int width, int height) {
+    // The UI over a cleared output first (what every scene draws), then the world, unless
+    // the scene turned out to draw none meanwhile.
     PrepareFrame(width, height);
-    DrawView(frame.view);
     DrawOverlay(frame.ui);
+    glFlush();
+    if (!warmUpWorldOff_) {
+        PrepareFrame(width, height);
+        DrawView(frame.view);
+        DrawOverlay(frame.ui);
+    }
     // The driver compiles inside the draw calls, so nothing waits for the stand-in's pixels:
     // the rasterizer threads finish them while the frame thread goes on.
     glFlush();

@@ -5,6 +5,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
 #include "engine/core/ViewRegistry.h"
 #include "engine/render/Camera.h"
@@ -157,6 +159,40 @@ void RenderSystem::WarmUp() {
         return;
     renderer_->SetQuality(CurrentQuality());
     renderer_->StartWarmUp(w, h);
+    warmUpUndecided_ = true;
+}
+
+namespace {
+// The world's stand-in is a district's view: a camera behind which the sky is drawn. A scene
+// without one (a menu over a plain backdrop) would only wait for variants it never uses.
+bool DrawsSky(const Camera& camera) {
+    return camera.clearFlags == ClearMode::Sky;
+}
+bool HasSkyCamera(const Scene* scene) {
+    if (scene)
+        for (const auto& go : scene->objects())
+            if (const Camera* camera = go->GetComponent<Camera>(); camera && DrawsSky(*camera))
+                return true;
+    return false;
+}
+}  // namespace
+
+void RenderSystem::ContinueWarmUp() {
+    if (!warmUpUndecided_)
+        return;
+    warmUpUndecided_ = false;
+    renderer_->ContinueWarmUp(HasSkyCamera(SceneManager::SceneBeingLoaded()));
+}
+
+void RenderSystem::EndFrame() {
+    // Not told while the scene was built: the scene switched in at the end of this frame has
+    // woken, and its cameras are enabled.
+    if (warmUpUndecided_) {
+        warmUpUndecided_ = false;
+        const std::vector<Camera*> cameras = Camera::allCameras();
+        renderer_->ContinueWarmUp(std::any_of(cameras.begin(), cameras.end(),
+                                              [](const Camera* c) { return DrawsSky(*c); }));
+    }
 }
 
 void RenderSystem::LateFrame() {

@@ -28,6 +28,10 @@ public:
     // Starts the renderer's warm-up for the frame size and quality the next frame will have
     // (see Renderer::StartWarmUp); the next frame waits for it.
     void WarmUp();
+    // Tells the warm-up whether the scene being loaded draws a district's view (a camera that
+    // draws the sky): call once the scene is built; else the frame that activates it decides.
+    void ContinueWarmUp();
+    void EndFrame() override;
     // The next frame draws and presents nothing (the tick that activates the first scene has
     // no camera and no UI yet: presenting it would only show black).
     void SkipNextFrame() { skipFrames_ = 1; }
@@ -72,6 +76,7 @@ private:
     bool warnedNoCamera_ = false;
     int framesWithoutCamera_ = 0;
     int skipFrames_ = 0;
+    bool warmUpUndecided_ = false;
 };
 
 }  // namespace Engine::Render

@@ -750,8 +750,9 @@ std::unique_ptr<Window> HiddenWindow() {
 
 }  // namespace
 
-// The stand-in frame drawn ahead of the first one leaves nothing behind: the first real frame
-// of a renderer that warmed up is the picture, and has the counts, of one that did not.
+// The stand-in frames drawn ahead of the first one leave nothing behind: the first real frame
+// of a renderer that warmed up (the UI only, or the world too) is the picture, and has the
+// counts, of one that did not.
 TEST(RenderGlWarmUp, FirstFrameAfterTheWarmUpIsThePictureWithout) {
     auto window = HiddenWindow();
     if (!window) {
@@ -764,15 +765,18 @@ TEST(RenderGlWarmUp, FirstFrameAfterTheWarmUpIsThePictureWithout) {
     const UiDrawList ui = f.Ui(true, true);
     for (QualityLevel q : {QualityLevel::Low, QualityLevel::Medium, QualityLevel::High}) {
         SCOPED_TRACE(std::string(QualityName(q)));
-        auto firstFrame = [&](bool warm, RenderStats& stats) {
+        enum class Warm { None, UiOnly, World };
+        auto firstFrame = [&](Warm warm, RenderStats& stats) {
             auto r = CreateGlRenderer(*window);
             Image img;
             EXPECT_NE(r, nullptr);
             if (!r)
                 return img;
             r->SetQuality(q);
-            if (warm)
+            if (warm != Warm::None) {
                 r->StartWarmUp(kW, kH);
+                r->ContinueWarmUp(warm == Warm::World);
+            }
             r->KeepNextFrame();
             r->BeginFrame(kW, kH);
             r->DrawScene(view);
@@ -782,21 +786,30 @@ TEST(RenderGlWarmUp, FirstFrameAfterTheWarmUpIsThePictureWithout) {
             stats = r->Stats();
             return img;
         };
-        RenderStats cold, warmed;
-        const Image without = firstFrame(false, cold);
-        const Image with = firstFrame(true, warmed);
-        ASSERT_EQ(with.pixels.size(), without.pixels.size());
-        EXPECT_TRUE(with.pixels == without.pixels);
-        EXPECT_TRUE(f.Check(with, view.camera).empty()) << Join(f.Check(with, view.camera));
-        EXPECT_EQ(warmed.visibleItems, cold.visibleItems);
-        EXPECT_EQ(warmed.drawCalls, cold.drawCalls);
-        EXPECT_EQ(warmed.shadowDrawCalls, cold.shadowDrawCalls);
+        RenderStats cold;
+        const Image without = firstFrame(Warm::None, cold);
+        for (Warm warm : {Warm::UiOnly, Warm::World}) {
+            SCOPED_TRACE(warm == Warm::World ? "world" : "UI only");
+            RenderStats warmed;
+            const Image with = firstFrame(warm, warmed);
+            ASSERT_EQ(with.pixels.size(), without.pixels.size());
+            EXPECT_TRUE(with.pixels == without.pixels);
+            EXPECT_TRUE(f.Check(with, view.camera).empty()) << Join(f.Check(with, view.camera));
+            EXPECT_EQ(warmed.visibleItems, cold.visibleItems);
+            EXPECT_EQ(warmed.drawCalls, cold.drawCalls);
+            EXPECT_EQ(warmed.shadowDrawCalls, cold.shadowDrawCalls);
+        }
     }
-    // Started and never followed by a frame: the renderer still goes down cleanly.
-    auto r = CreateGlRenderer(*window);
-    ASSERT_NE(r, nullptr);
-    r->StartWarmUp(kW, kH);
-    r.reset();
+    // Started and never followed by a frame, decided or not: the renderer still goes down
+    // cleanly (a world asked for is drawn first).
+    for (int decided : {0, 1}) {
+        auto r = CreateGlRenderer(*window);
+        ASSERT_NE(r, nullptr);
+        r->StartWarmUp(kW, kH);
+        if (decided)
+            r->ContinueWarmUp(true);
+        r.reset();
+    }
 }
 
 // At set-up the renderer clears its program cache of entries no program of this build uses
