@@ -159,7 +159,7 @@ void RenderSystem::WarmUp() {
         return;
     renderer_->SetQuality(CurrentQuality());
     renderer_->StartWarmUp(w, h);
-    warmUpUndecided_ = true;
+    warmUpUndecided_ = renderer_->Backend() != RendererBackend::Null;
 }
 
 namespace {
