@@ -225,6 +225,7 @@ int RunGame(const RunOptions& o) {
         DriveSaves(o, nextSave, realSeconds);
         realSeconds += dt;
         stats.Attach();
+        const long stepsBefore = Engine::Time::S().fixedStepCount;
         runtime.Tick(dt);
         if (frame == 0 && window)
             Engine::Log::Info(
@@ -237,7 +238,8 @@ int RunGame(const RunOptions& o) {
             Engine::Log::Info("Run: scene '" + scene + "' is running");
         stats.AddFrame(
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
-                .count());
+                .count(),
+            static_cast<int>(Engine::Time::S().fixedStepCount - stepsBefore));
         if (trimAfterFrames > 0 && --trimAfterFrames == 0)
             Engine::Memory::TrimHeap();
     }

@@ -1,6 +1,7 @@
 #include <benchmark/benchmark.h>
 
 #include <atomic>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "game/Foundation/Pool/ObjectPoolManager.h"
@@ -27,6 +28,104 @@ public:
         }
     }
 };
+
+// A scene of many objects with a few components of many classes, as a city holds them: the
+// cost of a type lookup that must walk the scene again (its kind came or went since the last).
+struct ICountable {
+    virtual ~ICountable() = default;
+    virtual int Count() const = 0;
+};
+template <int N>
+class Part : public Component {
+public:
+    int value = N;
+};
+template <int N>
+class CountedPart : public Part<N>, public ICountable {
+public:
+    int Count() const override { return N; }
+};
+class Spawned : public Component, public ICountable {
+public:
+    int Count() const override { return 1; }
+};
+
+constexpr int kLookupObjects = 2500;  // five components each: about the city's 12,500
+
+void BuildLookupScene() {
+    for (int i = 0; i < kLookupObjects; ++i) {
+        GameObject* go = GameObject::Create("Thing");
+        switch (i % 4) {
+            case 0:
+                go->AddComponent<Part<0>>();
+                go->AddComponent<Part<1>>();
+                go->AddComponent<CountedPart<2>>();
+                go->AddComponent<Part<3>>();
+                break;
+            case 1:
+                go->AddComponent<Part<4>>();
+                go->AddComponent<Part<5>>();
+                go->AddComponent<Part<6>>();
+                go->AddComponent<Part<7>>();
+                break;
+            case 2:
+                go->AddComponent<CountedPart<8>>();
+                go->AddComponent<Part<9>>();
+                go->AddComponent<Part<10>>();
+                go->AddComponent<Part<11>>();
+                break;
+            default:
+                go->AddComponent<Part<12>>();
+                go->AddComponent<Part<13>>();
+                go->AddComponent<Part<14>>();
+                go->AddComponent<Part<15>>();
+                break;
+        }
+    }
+}
+
+void BM_TypeLookupAfterASpawn(benchmark::State& state) {
+    Log::SetStderrLevel(LogLevel::Error);
+    Runtime rt;
+    BuildLookupScene();
+    GameObject* spawner = GameObject::Create("Spawner");
+    rt.Tick(1.0f / 60.0f);
+    std::size_t found = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Spawned* spawned = spawner->AddComponent<Spawned>();  // the interface's list is stale
+        state.ResumeTiming();
+        found += FindObjectsOfType<ICountable>().size();
+        state.PauseTiming();
+        Object::DestroyImmediate(spawned);
+        state.ResumeTiming();
+    }
+    benchmark::DoNotOptimize(found);
+}
+BENCHMARK(BM_TypeLookupAfterASpawn)->Unit(benchmark::kMicrosecond);
+
+// The same walk with a cast per component, as every lookup once paid: the yardstick.
+void BM_TypeWalkCastingEveryComponent(benchmark::State& state) {
+    Log::SetStderrLevel(LogLevel::Error);
+    Runtime rt;
+    BuildLookupScene();
+    rt.Tick(1.0f / 60.0f);
+    std::vector<const GameObject*> objects;
+    rt.ForEachLoadedObject(true, [&objects](const GameObject& go) {
+        objects.push_back(&go);
+        return false;
+    });
+    std::vector<ICountable*> out;
+    for (auto _ : state) {
+        out.clear();
+        for (const GameObject* go : objects)
+            for (auto& c : go->components())
+                if (auto* t = dynamic_cast<ICountable*>(c.get()))
+                    out.push_back(t);
+        benchmark::DoNotOptimize(out.data());
+    }
+}
+BENCHMARK(BM_TypeWalkCastingEveryComponent)->Unit(benchmark::kMicrosecond);
 
 void BM_FrameWithUpdatingComponents(benchmark::State& state) {
     Log::SetStderrLevel(LogLevel::Error);

@@ -72,6 +72,19 @@ void Runtime::NoteComponentChange(const Component* c) {
         }
 }
 
+void* Runtime::TypeList::Cast(Component* c, void* (*cast)(Component*)) {
+    const std::type_info* type = &typeid(*c);
+    if (type != lastType) {
+        auto [it, fresh] = offsets.try_emplace(type, kNoMatch);
+        if (fresh)
+            if (void* t = cast(c))
+                it->second = static_cast<char*>(t) - reinterpret_cast<char*>(c);
+        lastType = type;
+        lastOffset = it->second;
+    }
+    return lastOffset == kNoMatch ? nullptr : reinterpret_cast<char*>(c) + lastOffset;
+}
+
 bool Runtime::Listable(const TypeEntry& e, bool includeInactive) {
     return e.go->IsAlive() && !e.go->IsDestroyRequested() &&
            (includeInactive || e.go->activeInHierarchy()) && !e.component->destroyedCalled_;
@@ -211,6 +224,7 @@ void Runtime::RunFixedSteps() {
     while (t.accumulator >= t.fixedDeltaTime && t.fixedDeltaTime > 0) {
         t.accumulator -= t.fixedDeltaTime;
         t.fixedTime += t.fixedDeltaTime;
+        ++t.fixedStepCount;
         t.inFixedStep = true;
         const std::size_t n = fixed_.size();
         for (std::size_t i = 0; i < n; ++i)

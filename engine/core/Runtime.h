@@ -11,10 +11,13 @@
 //     waiting a frame, game seconds, real seconds or a condition.
 //  4. LateUpdate, then LateFrame of the systems (animation, tweens, layout, render, audio).
 //  5. End of frame: pending destroys; a finished scene load switches scenes.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Object.h"
@@ -126,6 +129,14 @@ private:
         std::uint64_t version = 0, scenesVersion = 0;
         bool built = false;
         std::vector<TypeEntry> entries;
+        // What the cast gives for each concrete component class met so far (the offset of the
+        // looked-for type in it, or kNoMatch): a rebuild asks `cast` once per class, not once
+        // per component, so a walk of a big scene costs a lookup per component.
+        static constexpr std::ptrdiff_t kNoMatch = PTRDIFF_MIN;
+        std::unordered_map<const std::type_info*, std::ptrdiff_t> offsets;
+        const std::type_info* lastType = nullptr;
+        std::ptrdiff_t lastOffset = kNoMatch;
+        void* Cast(Component* c, void* (*cast)(Component*));
     };
     static std::vector<TypeSlot>& TypeSlots();
     static int AddTypeSlot(bool (*matches)(const Component*));
@@ -202,8 +213,10 @@ const std::vector<Runtime::TypeEntry>& Runtime::TypeEntries() const {
             continue;
         for (auto& go : s->objects())
             for (auto& c : go->components())
-                if (T* t = dynamic_cast<T*>(c.get()))
-                    list.entries.push_back({go.get(), c.get(), static_cast<void*>(t)});
+                if (void* t = list.Cast(c.get(), [](Component* x) -> void* {
+                        return static_cast<void*>(dynamic_cast<T*>(x));
+                    }))
+                    list.entries.push_back({go.get(), c.get(), t});
     }
     list.built = true;
     list.version = kind.version;

@@ -42,6 +42,7 @@ public:
         double levelLoadTime = 0;
         double realtime = 0;
         long frameCount = 0;
+        long fixedStepCount = 0;  // fixed steps run since start, for frame statistics
         float maximumDeltaTime = 1.0f / 3.0f;
         bool inFixedStep = false;
         double accumulator = 0;

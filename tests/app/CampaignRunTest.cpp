@@ -12,6 +12,7 @@
 
 #include "app/GameRunner.h"
 #include "app/RunOptions.h"
+#include "app/RunStats.h"
 #include "content/Content.h"
 #include "engine/core/Paths.h"
 #include "engine/core/Preferences.h"
@@ -48,10 +49,7 @@ protected:
 
     // What must repeat exactly: everything but the wall-clock times.
     static std::string Reproducible(nlohmann::json s) {
-        s.erase("ms_per_frame_median");
-        s.erase("ms_per_frame_worst");
-        s.erase("ms_per_frame_worst_after_first");
-        s.erase("worst_frame_after_first");
+        App::RunStats::EraseTimings(s);
         if (s.contains("district") && s["district"].contains("navigation"))
             s["district"]["navigation"].erase("ms");  // how long the mesh took to load
         return s.dump();

@@ -4,7 +4,9 @@
 
 #include <atomic>
 #include <cstddef>
+#include <functional>
 #include <nlohmann/json.hpp>
+#include <vector>
 
 #include "app/GameRunner.h"
 #include "app/RunOptions.h"
@@ -63,6 +65,100 @@ TEST(FrameTimesTest, MedianAndWorstOfKnownDistributions) {
         odd.Add(v);
     EXPECT_EQ(odd.count(), 4u);
     EXPECT_DOUBLE_EQ(odd.worst(), 1e9);
+}
+
+// What a reader of a soak run needs beyond the median: how many frames spike past three times
+// it (the first, which sets everything up, left out), the high percentiles, and where the
+// worst frames are.
+TEST(FrameTimesTest, SpikesPercentilesAndTheWorstFew) {
+    struct Worst {
+        std::uint64_t index;
+        double ms;
+    };
+    struct Case {
+        const char* name;
+        std::function<double(int)> frame;
+        int count;
+        std::uint64_t over3x;
+        double p99;
+        double p999;
+        std::vector<Worst> worst;
+    };
+    const Case cases[] = {
+        // Every frame alike: nothing spikes, the percentiles are the median.
+        {"steady",
+         [](int) { return 0.5; },
+         2000,
+         0,
+         0.5,
+         0.5,
+         {{1, 0.5}, {2, 0.5}, {3, 0.5}, {4, 0.5}, {5, 0.5}}},
+        // The first frame's set-up is no spike; one frame of 2.9x is under the line, 3.1x over.
+        {"slow first, one near the line each side",
+         [](int i) {
+             return i == 0 ? 50.0 : i == 10 ? 2.9 : i == 20 ? 3.1 : 1.0;
+         },
+         1000,
+         1,
+         1.0,
+         3.1,
+         {{20, 3.1}, {10, 2.9}, {1, 1.0}, {2, 1.0}, {3, 1.0}}},
+        // Twenty spikes in ten thousand frames: the 99th percentile is a fast frame, the
+        // 99.9th the tenth smallest spike.
+        {"twenty spikes",
+         [](int i) { return i % 500 == 499 ? 8.0 + i * 1e-4 : 0.3; },
+         10000,
+         20,
+         0.3,
+         8.0 + 4999e-4,
+         {{9999, 8.0 + 9999e-4},
+          {9499, 8.0 + 9499e-4},
+          {8999, 8.0 + 8999e-4},
+          {8499, 8.0 + 8499e-4},
+          {7999, 8.0 + 7999e-4}}},
+        // Fewer frames than are kept: all but the first, worst first.
+        {"three frames", [](int i) { return 1.0 + i; }, 3, 0, 3.0, 3.0, {{2, 3.0}, {1, 2.0}}},
+        {"one frame", [](int) { return 4.0; }, 1, 0, 4.0, 4.0, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        App::FrameTimes t;
+        for (int i = 0; i < c.count; ++i)
+            t.Add(c.frame(i));
+        EXPECT_EQ(t.CountAfterFirstOver(3.0), c.over3x);
+        EXPECT_NEAR(t.Quantile(0.99), c.p99, c.p99 * 0.005);
+        EXPECT_NEAR(t.Quantile(0.999), c.p999, c.p999 * 0.005);
+        ASSERT_EQ(t.worstFramesKept(), c.worst.size());
+        for (std::size_t i = 0; i < c.worst.size(); ++i) {
+            EXPECT_EQ(t.worstFrames()[i].index, c.worst[i].index) << "rank " << i;
+            EXPECT_DOUBLE_EQ(t.worstFrames()[i].ms, c.worst[i].ms) << "rank " << i;
+        }
+    }
+    App::FrameTimes none;
+    EXPECT_EQ(none.Quantile(0.99), 0.0);
+    EXPECT_EQ(none.CountAfterFirstOver(3.0), 0u);
+}
+
+// Frames that step physics and frames that do not get their own medians, and the summary
+// carries the spike figures.
+TEST(RunStatsTest, SummarySplitsFramesByPhysicsStep) {
+    App::RunStats stats;
+    for (int i = 0; i < 600; ++i)
+        stats.AddFrame(i % 6 == 5 ? 0.2 : 0.5, i % 6 == 5 ? 0 : 1);
+    stats.AddFrame(9.0, 2);
+    nlohmann::json out;
+    stats.Write(out);
+    EXPECT_EQ(out["frames"], 601);
+    EXPECT_EQ(out["frames_with_physics_step"], 501);
+    EXPECT_NEAR(out["ms_per_frame_median_with_physics_step"].get<double>(), 0.5, 0.0025);
+    EXPECT_NEAR(out["ms_per_frame_median_without_physics_step"].get<double>(), 0.2, 0.001);
+    EXPECT_EQ(out["frames_over_3x_median_after_first"], 1);
+    ASSERT_TRUE(out["worst_frames_after_first"].is_array());
+    ASSERT_EQ(out["worst_frames_after_first"].size(), App::FrameTimes::kWorstKept);
+    EXPECT_EQ(out["worst_frames_after_first"][0]["frame"], 600);
+    EXPECT_DOUBLE_EQ(out["worst_frames_after_first"][0]["ms"].get<double>(), 9.0);
+    EXPECT_TRUE(out.contains("ms_per_frame_p99"));
+    EXPECT_TRUE(out.contains("ms_per_frame_p99_9"));
 }
 
 #ifdef SNOUT_TEST_HAS_ALLOCATOR_HOOKS

@@ -9,6 +9,7 @@
 
 #include "app/GameRunner.h"
 #include "app/RunOptions.h"
+#include "app/RunStats.h"
 #include "content/Content.h"
 #include "engine/core/Paths.h"
 #include "game/Data/Levels/LevelSaveData.h"
@@ -199,10 +200,7 @@ TEST_F(RunnerTest, CityRunsWithTheSameSeedGiveTheSameSummary) {
     EXPECT_GT(a["bot"]["distance"].get<float>(), 10.0f);
     // Everything but the wall-clock timings repeats.
     for (auto* s : {&a, &b}) {
-        s->erase("ms_per_frame_median");
-        s->erase("ms_per_frame_worst");
-        s->erase("ms_per_frame_worst_after_first");
-        s->erase("worst_frame_after_first");  // which frame was slowest is the machine's
+        App::RunStats::EraseTimings(*s);  // which frames were slowest is the machine's too
         (*s)["district"]["navigation"].erase("ms");
     }
     EXPECT_EQ(a.dump(), b.dump());

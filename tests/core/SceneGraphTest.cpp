@@ -14,6 +14,31 @@ public:
 };
 class Marker : public Component {};
 
+// Classes where the looked-for type sits at different places in the object, so that a lookup
+// that remembers where it found the type per class must get each one right.
+struct ICounted {
+    virtual ~ICounted() = default;
+    virtual int Count() const = 0;
+};
+class Padded : public Component {
+public:
+    double padding[3] = {1, 2, 3};
+};
+class CountedLate : public Padded, public ICounted {
+public:
+    explicit CountedLate(int n = 0) : n_(n) {}
+    int Count() const override { return n_; }
+    int n_;
+};
+class CountedFirst : public ICounted, public Component {
+public:
+    int Count() const override { return 7; }
+};
+class TargetChild : public Target {
+public:
+    int Hits() const override { return 5; }
+};
+
 using SceneGraphTest = TestSupport::RuntimeTest;
 
 void ExpectNear(const Vector3& a, const Vector3& b) {
@@ -129,6 +154,41 @@ TEST_F(SceneGraphTest, TypeLookupsFollowEveryChangeOfTheScenes) {
         EXPECT_EQ(FindObjectsOfType<Target>().size(), 1u);
     }
     EXPECT_EQ(FindObjectsOfType<Target>(), (List{b, a2}));
+}
+
+TEST_F(SceneGraphTest, TypeLookupsCastEveryClassToTheLookedForType) {
+    GameObject* one = GameObject::Create("One");
+    auto* late = one->AddComponent<CountedLate>();
+    late->n_ = 4;
+    auto* first = one->AddComponent<CountedFirst>();
+    auto* child = GameObject::Create("Two")->AddComponent<TargetChild>();
+    auto* target = child->gameObject()->AddComponent<Target>();
+    GameObject::Create("Three")->AddComponent<Padded>();
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round == 0 ? "first walk" : "walk after a change");
+        const std::vector<ICounted*> counted = FindObjectsOfType<ICounted>();
+        ASSERT_EQ(counted.size(), 2u);
+        EXPECT_EQ(counted[0], static_cast<ICounted*>(late));
+        EXPECT_EQ(counted[1], static_cast<ICounted*>(first));
+        EXPECT_EQ(counted[0]->Count(), 4);
+        EXPECT_EQ(counted[1]->Count(), 7);
+        // A base class finds its subclasses; a subclass never finds its base.
+        EXPECT_EQ(FindObjectsOfType<Target>(), (std::vector<Target*>{child, target}));
+        EXPECT_EQ(FindObjectsOfType<TargetChild>(), std::vector<TargetChild*>{child});
+        const std::vector<IHittable*> hittable = FindObjectsOfType<IHittable>();
+        ASSERT_EQ(hittable.size(), 2u);
+        EXPECT_EQ(hittable[0]->Hits(), 5);
+        EXPECT_EQ(hittable[1]->Hits(), 3);
+        EXPECT_EQ(FindObjectsOfType<Padded>().size(), 2u);  // CountedLate is one
+        // More of the same classes: the lists are walked again.
+        late = GameObject::Create("Four")->AddComponent<CountedLate>();
+        late->n_ = 9;
+        EXPECT_EQ(FindObjectsOfType<ICounted>().back()->Count(), 9);
+        Object::Destroy(late->gameObject());
+        Tick();
+        late = one->GetComponent<CountedLate>();
+        child->gameObject()->AddComponent<Marker>();
+    }
 }
 
 TEST_F(SceneGraphTest, FindByNameAndTagSeeActiveObjectsOnly) {

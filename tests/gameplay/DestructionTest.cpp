@@ -2,11 +2,13 @@
 // body goes away some seconds after a blow so resting props stop simulating.
 #include "content/Arena/ArenaScene.h"
 #include "content/Destruction/Destructibles.h"
+#include "content/LevelRun/Popups.h"
 #include "engine/input/InputSystem.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/ParticleSystem.h"
 #include "game/Game/Destruction/Destroyer.h"
 #include "game/Game/Destruction/Destructible.h"
+#include "game/Game/LevelRun/PopupController.h"
 #include "game/Game/Player/Character.h"
 #include "tests/gameplay/GameplayFixture.h"
 
@@ -74,6 +76,30 @@ TEST_F(DestructionTest, TheFirstBlowScoresAndLeavesTheEffectLaterBlowsOnlyPush) 
     prop->Interract({0, 0.5f, 0}, 300);
     EXPECT_NE(prop->Body(), nullptr);
     EXPECT_EQ(Sum(), 5);
+}
+
+// Props and blowers find the scene's floating-text controller when they start, so the first
+// blow of a level does not pay for the lookup; one set by the designer is kept.
+TEST_F(DestructionTest, PropsAndDestroyersFindThePopupControllerWhenTheyStart) {
+    Destructible* prop = Breakable();
+    Destroyer* destroyer = MakeDestroyer();
+    Tick();
+    EXPECT_EQ(prop->popup.get(), nullptr) << "no controller in the scene yet";
+    PopupController* controller = Content::LevelRun::AddPopupController(*scene, nullptr);
+    PopupController* own = Content::LevelRun::AddPopupController(*scene, nullptr);
+    Destructible* later = Breakable();
+    Destroyer* laterDestroyer = MakeDestroyer();
+    Destructible* designed = Breakable();
+    designed->popup = own;
+    EXPECT_EQ(later->popup.get(), nullptr) << "found when it starts, not when it is made";
+    Tick();
+    EXPECT_EQ(later->popup.get(), controller);
+    EXPECT_EQ(laterDestroyer->popup.get(), controller);
+    EXPECT_EQ(designed->popup.get(), own);
+    // Those started before the controller came find it on their first blow.
+    prop->Interract({0, 0.5f, 0}, 300);
+    EXPECT_EQ(prop->popup.get(), controller);
+    EXPECT_EQ(destroyer->popup.get(), nullptr);
 }
 
 TEST_F(DestructionTest, WithoutAnEffectTheBodyStaysUntilALaterBlow) {

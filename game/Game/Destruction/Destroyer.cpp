@@ -12,6 +12,10 @@ const std::vector<std::string>& Destroyer::Sounds() {
     return HitSounds();
 }
 
+void Destroyer::Start() {
+    FindPopup(popup);
+}
+
 void Destroyer::OnTriggerEnter(Engine::Collider& other) {
     Engine::GameObject* go = other.gameObject();
     if (go->tag().find(interractionTag) == std::string::npos)

@@ -28,6 +28,7 @@ public:
     // Designer-set: where the points of thrown objects float up; found when not set.
     Engine::Ref<PopupController> popup;
 
+    void Start() override;
     void OnTriggerEnter(Engine::Collider& other) override;
 
 private:

@@ -12,6 +12,10 @@ const std::vector<std::string>& Destructible::Sounds() {
     return HitSounds();
 }
 
+void Destructible::Start() {
+    FindPopup(popup);
+}
+
 void Destructible::GetHit(IDamagable* damager, float /*damage*/) {
     // Every blow from a damageable pushes with the same force; without an attacker the prop
     // is thrown straight up.

@@ -35,6 +35,7 @@ public:
     // Designer-set: where the points float up; found in the scene when not set.
     Engine::Ref<PopupController> popup;
 
+    void Start() override;
     void Interract(const Engine::Vector3& destroyerPosition, float force);
 
     void GetHit(IDamagable* damager, float damage) override;

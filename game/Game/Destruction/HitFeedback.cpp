@@ -21,9 +21,13 @@ void PlayRandomSound(const std::vector<std::string>& sounds) {
         sound->Play(sounds[index], volume, pitch);
 }
 
-void ShowPoints(Engine::Ref<PopupController>& popup, const Engine::Vector3& position, int points) {
+void FindPopup(Engine::Ref<PopupController>& popup) {
     if (!popup)
         popup = Engine::FindObjectOfType<PopupController>();
+}
+
+void ShowPoints(Engine::Ref<PopupController>& popup, const Engine::Vector3& position, int points) {
+    FindPopup(popup);
     if (PopupController* p = popup.get()) {
         std::string text(1, '+');
         text += std::to_string(points);

@@ -27,6 +27,9 @@ void GameStateFinish::Start() {
         game->Win.Subscribe(this, &GameStateFinish::Game_Win);
         subscribed = true;
     }
+    // Looked up once now, while the level loads: the first lookup of a kind walks the whole
+    // scene, which the frame of the win should not pay for.
+    FindSaveData();
 }
 
 void GameStateFinish::OnDisable() {
