@@ -37,6 +37,9 @@ constexpr float kLongestFrame = 0.1f;  // a stall (window drag, debugger) counts
 constexpr float kSecondsAfterOutcome = 1.0f;  // the end screen pays and saves meanwhile
 constexpr int kFramesBeforeTrim = 3;          // the first frames of a scene upload what it shows
 
+// Taken while the program's statics are set up, before main: the start the player waits from.
+const auto kProcessStart = std::chrono::steady_clock::now();
+
 // Seconds of a frame on the fixed clock: --frame-ms, else 60 Hz.
 float FixedFrame(const RunOptions& o) {
     return o.frameMs > 0 ? o.frameMs / 1000.0f : kFixedFrame;
@@ -152,11 +155,16 @@ int RunGame(const RunOptions& o) {
         Content::CameraModeFromName(o.camera).value_or(Content::CameraMode::Follow));
     // The player's quality and sound choices hold from the first frame on.
     Quorvale::Menu::Settings::ApplyStoredSettings();
+    // The renderer draws a stand-in of the first frame on a thread of its own while the scene
+    // is built and woken, so the first real frame finds the driver's pipelines ready.
+    render.WarmUp();
     // Seeded last: what the set-up above draws (sounds synthesized on a first run only, for
     // one) must not shift the game's draws, so the same seed plays the same game every time.
     Engine::Random::InitState(o.seed);
     Engine::SceneManager::LoadScene(scene);
-    runtime.Tick(0.0f);  // activates the scene
+    render.ContinueWarmUp();  // the world's stand-in only for a scene that draws one
+    render.SkipNextFrame();   // the first picture is the scene's own, never a black one
+    runtime.Tick(0.0f);       // activates the scene
     Content::AutoplayBot* bot = nullptr;
     if (o.autoplay)
         bot = runtime.AddSystem<Content::AutoplayBot>();
@@ -219,6 +227,13 @@ int RunGame(const RunOptions& o) {
         stats.Attach();
         const long stepsBefore = Engine::Time::S().fixedStepCount;
         runtime.Tick(dt);
+        if (frame == 0 && window)
+            Engine::Log::Info(
+                "Run: first picture " +
+                std::to_string(std::lround(std::chrono::duration<double, std::milli>(
+                                               std::chrono::steady_clock::now() - kProcessStart)
+                                               .count())) +
+                " ms after start");
         if (frame == 0)
             Engine::Log::Info("Run: scene '" + scene + "' is running");
         stats.AddFrame(

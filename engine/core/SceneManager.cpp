@@ -75,6 +75,11 @@ std::vector<Scene*> SceneManager::LoadedScenes() {
     return {rt.persistentScene(), rt.activeScene()};
 }
 
+Scene* SceneManager::SceneBeingLoaded() {
+    Runtime& rt = Runtime::Current();
+    return rt.load_ ? rt.load_->staging.get() : nullptr;
+}
+
 Event<Scene&>& SceneManager::sceneLoaded() {
     return LoadedEvent();
 }

@@ -42,6 +42,8 @@ public:
     // The scene that holds objects kept across loads.
     static Scene* PersistentScene();
     static std::vector<Scene*> LoadedScenes();
+    // The scene being built or waiting to be switched to; nullptr when none is.
+    static Scene* SceneBeingLoaded();
 
     // Builds the scene now; it becomes active at the end of this frame. False for an
     // unknown name (logged).

@@ -4,12 +4,15 @@
 #include <GLES3/gl3.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstring>
 #include <glm/gtc/type_ptr.hpp>
+#include <span>
 #include <thread>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 #include "engine/core/Log.h"
@@ -20,6 +23,7 @@
 #include "engine/render/QuadProbe.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/ShadowPatches.h"
+#include "engine/render/WarmUpFrame.h"
 #include "engine/render/Window.h"
 
 namespace Engine::Render {
@@ -136,6 +140,22 @@ bool Build(ProgramSource& source, Program& p, const char* header, const char* vs
     return true;
 }
 
+// The lit shader's variants: bit 0 textured, 1 unlit, 2 shadows, 3 four shadow taps, 4 point
+// lights, 5 fog, 6 fog by view depth.
+constexpr unsigned kLitVariants = 128;
+
+std::string LitHeader(const char* base, unsigned key) {
+    std::string header = base;
+    header += "#define TEXTURED " + std::to_string(key & 1u) + "\n";
+    header += "#define UNLIT " + std::to_string((key >> 1) & 1u) + "\n";
+    header += "#define SHADOWS " + std::to_string((key >> 2) & 1u) + "\n";
+    header += std::string("#define SHADOW_TAPS ") + ((key & 8u) ? "4" : "1") + "\n";
+    header += "#define POINT_LIGHTS " + std::to_string((key >> 4) & 1u) + "\n";
+    header += "#define FOG " + std::to_string((key >> 5) & 1u) + "\n";
+    header += "#define DEPTH_FOG " + std::to_string((key >> 6) & 1u) + "\n";
+    return header;
+}
+
 void SetVec3(GLint loc, const Vector3& v) {
     glUniform3f(loc, v.x, v.y, v.z);
 }
@@ -203,12 +223,25 @@ public:
     bool ReadPixels(Image& out) override;
     int MsaaSamples() const override { return samples_; }
     bool PostAntiAliasing() const override { return sceneFbo_ != 0 && fxaaOn_; }
-    void Finish() override { glFinish(); }
+    void Finish() override {
+        FinishWarmUp();
+        glFinish();
+    }
+    void StartWarmUp(int width, int height) override;
+    void ContinueWarmUp(bool world) override;
+    void FinishWarmUp() override;
     void KeepNextFrame() override { keepFrame_ = true; }
     int SceneWidth() const override { return sceneFbo_ && !fxaaOn_ ? sceneW_ : width_; }
     int SceneHeight() const override { return sceneFbo_ && !fxaaOn_ ? sceneH_ : height_; }
 
 private:
+    // The targets and per-frame state of a frame of this size at the current quality.
+    void PrepareFrame(int width, int height);
+    // Draws the stand-in frames; runs on the warm-up thread.
+    void DrawWarmUp(const WarmUpFrame& frame, int width, int height);
+    // DrawScene and DrawUi without waiting for the warm-up (which draws through them).
+    void DrawView(const SceneView& view);
+    void DrawOverlay(const UiDrawList& list);
     void EnsureTargets(int width, int height, int samples, bool fxaa, float scale);
     // The output target, made on the first frame that is not drawn straight to the window.
     void EnsureOutputTarget();
@@ -274,6 +307,18 @@ private:
     int samples_ = 0;
     int shadowSize_ = 0;
     Program depth_, sky_, particle_, quad_, ui_, uiSolid_, fxaa_, upscale_;
+    // The programs built at set-up, apart from the lit variants.
+    struct FixedProgram {
+        Program GlRenderer::*program;
+        const char* vertex;
+        const char* fragment;
+        const char* name;
+    };
+    static std::span<const FixedProgram> FixedPrograms();
+    // The cache key of every program this build may link, with either shader header.
+    static std::unordered_set<std::uint64_t> ProgramKeys();
+    // Clears the program cache of entries no longer used, off the frame thread.
+    std::thread pruneThread_;
     // Lit shader variants by feature bits (see LitVariant); compiled on first use.
     std::unordered_map<unsigned, Program> lit_;
     std::unique_ptr<ProgramCache> programCache_;  // none when the driver keeps no binaries
@@ -343,6 +388,10 @@ private:
     std::vector<ParticleInstance> particleScratch_;
     std::vector<WorldQuad> quadScratch_;
     std::vector<QuadVertex> quadVertices_;
+    // The warm-up frame and the thread that holds the context while drawing it.
+    std::unique_ptr<WarmUpFrame> warmUp_;
+    std::thread warmThread_;
+    std::atomic<bool> warmUpWorldOff_{false};  // the scene draws no world: skip its stand-in
 };
 
 bool GlRenderer::Init() {
@@ -365,21 +414,19 @@ bool GlRenderer::Init() {
         programs_.cache = programCache_.get();
     }
     Material plain;
-    ProgramSource& ps = programs_;
-    if (!LitVariant(plain) || !Build(ps, depth_, header, kDepthVertex, kDepthFragment, "depth") ||
-        !Build(ps, sky_, header, kSkyRayVertex, kSkyFragment, "sky") ||
-        !Build(ps, particle_, header, kParticleVertex, kParticleFragment, "particle") ||
-        !Build(ps, quad_, header, kQuadVertex, kQuadFragment, "quad") ||
-        !Build(ps, ui_, header, kUiVertex, kUiFragment, "ui") ||
-        !Build(ps, uiSolid_, header, kUiVertex, kUiSolidFragment, "ui solid") ||
-        !Build(ps, upscale_, header, kSkyVertex, kUpscaleFragment, "upscale"))
+    if (!LitVariant(plain))
         return false;
+    for (const FixedProgram& f : FixedPrograms())
+        if (!Build(programs_, this->*f.program, header, f.vertex, f.fragment, f.name))
+            return false;
+    if (programCache_)
+        pruneThread_ = std::thread([cache = programCache_.get()] { cache->Prune(ProgramKeys()); });
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples_);
     glGenBuffers(1, &instanceVbo_);
     glGenVertexArrays(1, &emptyVao_);
     const bool quadReads = QuadsShareReads();
-    if (!Build(ps, fxaa_, header, kSkyVertex, quadReads ? kFxaaFragment : kFxaaFiveReadFragment,
-               "fxaa"))
+    if (!Build(programs_, fxaa_, header, kSkyVertex,
+               quadReads ? kFxaaFragment : kFxaaFiveReadFragment, "fxaa"))
         return false;
     if (!quadReads)
         Log::Info("Renderer: derivatives are shared across quads here; FXAA reads five texels");
@@ -449,7 +496,40 @@ bool GlRenderer::Init() {
     return err == GL_NO_ERROR;
 }
 
+std::span<const GlRenderer::FixedProgram> GlRenderer::FixedPrograms() {
+    using namespace Shaders;
+    static const FixedProgram kPrograms[] = {
+        {&GlRenderer::depth_, kDepthVertex, kDepthFragment, "depth"},
+        {&GlRenderer::sky_, kSkyRayVertex, kSkyFragment, "sky"},
+        {&GlRenderer::particle_, kParticleVertex, kParticleFragment, "particle"},
+        {&GlRenderer::quad_, kQuadVertex, kQuadFragment, "quad"},
+        {&GlRenderer::ui_, kUiVertex, kUiFragment, "ui"},
+        {&GlRenderer::uiSolid_, kUiVertex, kUiSolidFragment, "ui solid"},
+        {&GlRenderer::upscale_, kSkyVertex, kUpscaleFragment, "upscale"},
+    };
+    return kPrograms;
+}
+
+std::unordered_set<std::uint64_t> GlRenderer::ProgramKeys() {
+    std::unordered_set<std::uint64_t> keys;
+    for (const char* header : {kGlesHeader, kCoreHeader}) {
+        for (const FixedProgram& f : FixedPrograms())
+            keys.insert(ProgramCache::KeyFor(header, f.vertex, f.fragment));
+        // Built after the quad probe decides between them, and the probe itself.
+        for (const char* fragment :
+             {Shaders::kFxaaFragment, Shaders::kFxaaFiveReadFragment, Shaders::kQuadProbeFragment})
+            keys.insert(ProgramCache::KeyFor(header, Shaders::kSkyVertex, fragment));
+        for (unsigned key = 0; key < kLitVariants; ++key)
+            keys.insert(ProgramCache::KeyFor(LitHeader(header, key), Shaders::kLitVertex,
+                                             Shaders::kLitFragment));
+    }
+    return keys;
+}
+
 GlRenderer::~GlRenderer() {
+    if (pruneThread_.joinable())
+        pruneThread_.join();
+    FinishWarmUp();
     window_.MakeCurrent();
     // Meshes that outlive this context get their CPU copies back while the buffers still
     // exist, so a later context can upload them again. Meshes already gone are skipped.
@@ -481,9 +561,9 @@ GlRenderer::~GlRenderer() {
     const GLuint vaos[] = {emptyVao_, particleVao_, quadVao_, uiVao_};
     glDeleteVertexArrays(4, vaos);
     glDeleteTextures(1, &whiteTex_);
-    for (Program* p : {&depth_, &sky_, &particle_, &quad_, &ui_, &uiSolid_, &fxaa_, &upscale_})
-        if (p->id)
-            glDeleteProgram(p->id);
+    for (const FixedProgram& f : FixedPrograms())
+        if (const GLuint id = (this->*f.program).id)
+            glDeleteProgram(id);
     for (auto& [key, p] : lit_)
         if (p.id)
             glDeleteProgram(p.id);
@@ -1000,9 +1080,66 @@ void GlRenderer::Mark(double& slot) {
     mark_ = now;
 }
 
+void GlRenderer::StartWarmUp(int width, int height) {
+    if (warmThread_.joinable())
+        return;
+    warmUp_ = WarmUpFrame::Make(width, height);
+    // The context goes to the thread; this one touches no GL until FinishWarmUp.
+    Window::ReleaseCurrent();
+    warmThread_ = std::thread([this, width, height] {
+        window_.MakeCurrent();
+        DrawWarmUp(*warmUp_, width, height);
+        Window::ReleaseCurrent();
+    });
+}
+
+void GlRenderer::ContinueWarmUp(bool world) {
+    if (warmThread_.joinable() && !world)
+        warmUpWorldOff_ = true;
+}
+
+void GlRenderer::FinishWarmUp() {
+    if (!warmThread_.joinable())
+        return;
+    warmThread_.join();
+    warmUpWorldOff_ = false;
+    window_.MakeCurrent();
+    warmUp_.reset();  // its meshes and textures go with the next frame's releases
+}
+
+void GlRenderer::DrawWarmUp(const WarmUpFrame& frame, int width, int height) {
+    // The UI over a cleared output first (what every scene draws), then the world, unless
+    // the scene turned out to draw none meanwhile.
+    PrepareFrame(width, height);
+    DrawOverlay(frame.ui);
+    glFlush();
+    if (!warmUpWorldOff_) {
+        PrepareFrame(width, height);
+        DrawView(frame.view);
+        DrawOverlay(frame.ui);
+    }
+    // The driver compiles inside the draw calls, so nothing waits for the stand-in's pixels:
+    // the rasterizer threads finish them while the frame thread goes on.
+    glFlush();
+    // Nothing of the stand-in carries over: no kept shadow map, no readable frame.
+    batches_ = FrameBatches{};
+    settledKey_ = 0;
+    shadowTex_ = 0;
+    haveFrame_ = false;
+    stats_ = {};
+    const GLenum err = glGetError();
+    if (err != GL_NO_ERROR)
+        Log::Warning("Renderer: GL error " + std::to_string(err) + " in the warm-up frame");
+}
+
 void GlRenderer::BeginFrame(int width, int height) {
+    FinishWarmUp();
     window_.MakeCurrent();
     ReleaseDead();
+    PrepareFrame(width, height);
+}
+
+void GlRenderer::PrepareFrame(int width, int height) {
     width_ = std::clamp(width, 1, 8192);
     height_ = std::clamp(height, 1, 8192);
     stats_ = {};
@@ -1063,14 +1200,7 @@ Program* GlRenderer::LitVariant(const Material& m) {
                          (m.fog && f.fog ? 32u : 0u) | (m.fog && f.fog && f.depthFog ? 64u : 0u);
     auto it = lit_.find(key);
     if (it == lit_.end()) {
-        std::string header = header_;
-        header += "#define TEXTURED " + std::to_string(key & 1u) + "\n";
-        header += "#define UNLIT " + std::to_string((key >> 1) & 1u) + "\n";
-        header += "#define SHADOWS " + std::to_string((key >> 2) & 1u) + "\n";
-        header += std::string("#define SHADOW_TAPS ") + ((key & 8u) ? "4" : "1") + "\n";
-        header += "#define POINT_LIGHTS " + std::to_string((key >> 4) & 1u) + "\n";
-        header += "#define FOG " + std::to_string((key >> 5) & 1u) + "\n";
-        header += "#define DEPTH_FOG " + std::to_string((key >> 6) & 1u) + "\n";
+        const std::string header = LitHeader(header_, key);
         Program p;
         if (!Build(programs_, p, header.c_str(), Shaders::kLitVertex, Shaders::kLitFragment,
                    "lit")) {
@@ -1460,6 +1590,11 @@ void GlRenderer::DrawWorldQuads(const SceneView& view, const FrameBatches& fb) {
 }
 
 void GlRenderer::DrawScene(const SceneView& view) {
+    FinishWarmUp();
+    DrawView(view);
+}
+
+void GlRenderer::DrawView(const SceneView& view) {
     if (resolved_) {
         Log::Warning("Renderer: DrawScene after DrawUi in one frame is drawn under nothing");
         return;
@@ -1663,6 +1798,11 @@ bool GlRenderer::ResolveIntoWindow() {
 }
 
 void GlRenderer::DrawUi(const UiDrawList& list) {
+    FinishWarmUp();
+    DrawOverlay(list);
+}
+
+void GlRenderer::DrawOverlay(const UiDrawList& list) {
     Resolve();
     stats_.uiVertices += static_cast<int>(list.Vertices().size());
     if (list.Empty())
@@ -1721,6 +1861,7 @@ void GlRenderer::DrawUiList(const UiDrawList& list) {
 }
 
 void GlRenderer::EndFrame() {
+    FinishWarmUp();
     Resolve();
     haveFrame_ = !direct_;
     keepFrame_ = false;
@@ -1743,6 +1884,7 @@ void GlRenderer::EndFrame() {
 }
 
 bool GlRenderer::ReadPixels(Image& out) {
+    FinishWarmUp();
     if (!haveFrame_ || !outFbo_)
         return false;
     out.width = width_;

@@ -1,5 +1,10 @@
 #include "engine/render/ProgramCache.h"
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <cerrno>
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
@@ -155,6 +160,73 @@ bool ProgramCache::Store(std::uint64_t key, const ProgramBinary& binary) const {
         return false;
     }
     return true;
+}
+
+bool ProgramCache::KeyOfFileName(std::string_view name, std::uint64_t& key) {
+    constexpr std::string_view kSuffix = ".prog";
+    constexpr std::size_t kDigits = 16;  // what PathFor writes: %016 PRIx64
+    if (name.size() != kDigits + kSuffix.size() || name.substr(kDigits) != kSuffix)
+        return false;
+    std::uint64_t value = 0;
+    for (std::size_t i = 0; i < kDigits; ++i) {
+        const char c = name[i];
+        int digit = 0;
+        if (c >= '0' && c <= '9')
+            digit = c - '0';
+        else if (c >= 'a' && c <= 'f')
+            digit = c - 'a' + 10;
+        else
+            return false;
+        value = (value << 4) | static_cast<std::uint64_t>(digit);
+    }
+    key = value;
+    return true;
+}
+
+namespace {
+
+// True when the regular file `name` in the folder starts with the entry header (read without
+// following links: a link is never one of ours).
+bool IsOwnEntry(int dirFd, const char* name) {
+    const int fd = ::openat(dirFd, name, O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return false;
+    struct stat st {};
+    char head[sizeof kMagic] = {};
+    const bool own = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
+                     ::read(fd, head, sizeof head) == static_cast<ssize_t>(sizeof head) &&
+                     std::memcmp(head, kMagic, sizeof kMagic) == 0;
+    ::close(fd);
+    return own;
+}
+
+}  // namespace
+
+int ProgramCache::Prune(const std::unordered_set<std::uint64_t>& inUse) const {
+    if (folder_.empty())
+        return 0;
+    DIR* dir = ::opendir(folder_.c_str());
+    if (!dir)
+        return 0;
+    const int dirFd = ::dirfd(dir);
+    int removed = 0;
+    while (const dirent* e = ::readdir(dir)) {
+        std::uint64_t key = 0;
+        if (!KeyOfFileName(e->d_name, key) || inUse.count(key) != 0)
+            continue;
+        if (!IsOwnEntry(dirFd, e->d_name))
+            continue;
+        if (::unlinkat(dirFd, e->d_name, 0) == 0)
+            ++removed;
+        else
+            Log::Warning("Program cache: could not remove " + folder_ + "/" + e->d_name + ": " +
+                         std::strerror(errno));
+    }
+    ::closedir(dir);
+    if (removed > 0)
+        Log::Info("Program cache: removed " + std::to_string(removed) +
+                  (removed == 1 ? " entry" : " entries") + " no program of this build uses");
+    return removed;
 }
 
 }  // namespace Engine::Render

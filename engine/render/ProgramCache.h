@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 
 namespace Engine::Render {
 
@@ -38,6 +39,15 @@ public:
     // A Hit fills `out`; Damaged and OtherDriver are logged with `name` and the reason.
     Lookup Find(std::uint64_t key, const std::string& name, ProgramBinary& out) const;
     bool Store(std::uint64_t key, const ProgramBinary& binary) const;
+
+    // Removes the entries that no program of this build can ever load: files this cache
+    // wrote (an entry's name, a regular file, the entry header) whose key is not in
+    // `inUse`. Entries of another game version or another layout have other keys and go;
+    // another driver's entry under a key in use stays until that program is next built,
+    // which replaces it. Anything else in the folder is left alone. Returns how many went.
+    int Prune(const std::unordered_set<std::uint64_t>& inUse) const;
+    // The key an entry's file name stands for; false for names the cache never writes.
+    static bool KeyOfFileName(std::string_view name, std::uint64_t& key);
 
     // The file format, apart for tests: Decode checks the header, the key, the driver, the
     // sizes and the checksum, and says what was wrong in `why`.

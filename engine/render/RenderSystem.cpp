@@ -5,6 +5,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
 #include "engine/core/ViewRegistry.h"
 #include "engine/render/Camera.h"
@@ -141,14 +143,67 @@ PublishedView RenderSystem::PublishView(const CameraView& cam, float aspect,
     return v;
 }
 
-void RenderSystem::LateFrame() {
-    int w = width_, h = height_;
+bool RenderSystem::FrameSize(int& w, int& h) const {
+    w = width_;
+    h = height_;
     if (window_ && window_->Visible()) {
         w = window_->FramebufferWidth();
         h = window_->FramebufferHeight();
-        if (w <= 0 || h <= 0)
-            return;  // minimised: nothing to draw into
     }
+    return w > 0 && h > 0;  // a minimised window has nothing to draw into
+}
+
+void RenderSystem::WarmUp() {
+    int w = 0, h = 0;
+    if (!FrameSize(w, h))
+        return;
+    renderer_->SetQuality(CurrentQuality());
+    renderer_->StartWarmUp(w, h);
+    warmUpUndecided_ = renderer_->Backend() != RendererBackend::Null;
+}
+
+namespace {
+// The world's stand-in is a district's view: a camera behind which the sky is drawn. A scene
+// without one (a menu over a plain backdrop) would only wait for variants it never uses.
+bool DrawsSky(const Camera& camera) {
+    return camera.clearFlags == ClearMode::Sky;
+}
+bool HasSkyCamera(const Scene* scene) {
+    if (scene)
+        for (const auto& go : scene->objects())
+            if (const Camera* camera = go->GetComponent<Camera>(); camera && DrawsSky(*camera))
+                return true;
+    return false;
+}
+}  // namespace
+
+void RenderSystem::ContinueWarmUp() {
+    if (!warmUpUndecided_)
+        return;
+    warmUpUndecided_ = false;
+    renderer_->ContinueWarmUp(HasSkyCamera(SceneManager::SceneBeingLoaded()));
+}
+
+void RenderSystem::EndFrame() {
+    // Not told while the scene was built: the scene switched in at the end of this frame has
+    // woken, and its cameras are enabled.
+    if (warmUpUndecided_) {
+        warmUpUndecided_ = false;
+        const std::vector<Camera*> cameras = Camera::allCameras();
+        renderer_->ContinueWarmUp(std::any_of(cameras.begin(), cameras.end(),
+                                              [](const Camera* c) { return DrawsSky(*c); }));
+    }
+}
+
+void RenderSystem::LateFrame() {
+    if (skipFrames_ > 0) {
+        --skipFrames_;
+        return;
+    }
+    int w = 0, h = 0;
+    if (!FrameSize(w, h))
+        return;
+    renderer_->FinishWarmUp();
     SetOutputSize(w, h);
     renderer_->SetQuality(CurrentQuality());
     // A pending screenshot keeps every frame readable until it is taken (the run may end

@@ -25,6 +25,16 @@ public:
     void LateFrame() override;
 
     Renderer& renderer() { return *renderer_; }
+    // Starts the renderer's warm-up for the frame size and quality the next frame will have
+    // (see Renderer::StartWarmUp); the next frame waits for it.
+    void WarmUp();
+    // Tells the warm-up whether the scene being loaded draws a district's view (a camera that
+    // draws the sky): call once the scene is built; else the frame that activates it decides.
+    void ContinueWarmUp();
+    void EndFrame() override;
+    // The next frame draws and presents nothing (the tick that activates the first scene has
+    // no camera and no UI yet: presenting it would only show black).
+    void SkipNextFrame() { skipFrames_ = 1; }
     Window* window() { return window_.get(); }
     // Frame size when there is no visible window (hidden-window and null back ends).
     void SetFrameSize(int width, int height);
@@ -50,6 +60,9 @@ public:
                                      const QualitySettings& quality);
 
 private:
+    // The size the next frame is drawn at; false while there is nothing to draw into.
+    bool FrameSize(int& width, int& height) const;
+
     std::unique_ptr<Window> window_;
     std::unique_ptr<Renderer> renderer_;
     int width_ = 1280, height_ = 720;
@@ -62,6 +75,8 @@ private:
     bool screenshotSaved_ = false;
     bool warnedNoCamera_ = false;
     int framesWithoutCamera_ = 0;
+    int skipFrames_ = 0;
+    bool warmUpUndecided_ = false;
 };
 
 }  // namespace Engine::Render

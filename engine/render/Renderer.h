@@ -62,6 +62,16 @@ public:
     virtual bool ReadPixels(Image& out) = 0;
     // Waits until the device finished the frame (for timing); no-op without a device.
     virtual void Finish() {}
+    // Draws, on a thread of its own and never to the screen, stand-ins for the first frame
+    // of `width` x `height` at the current quality, so that a driver that compiles its
+    // pipelines on first use has done so before the first real frame: first a frame of UI
+    // only, then one with a world unless ContinueWarmUp(false) came first (the scene draws
+    // none). The caller does other work meanwhile and calls nothing else on the renderer but
+    // ContinueWarmUp until FinishWarmUp (every frame call waits for it). No-op without a
+    // device.
+    virtual void StartWarmUp(int /*width*/, int /*height*/) {}
+    virtual void ContinueWarmUp(bool /*world*/) {}
+    virtual void FinishWarmUp() {}
     // The next frame stays readable by ReadPixels (a frame presented straight to a window
     // otherwise is not kept).
     virtual void KeepNextFrame() {}

@@ -152,6 +152,9 @@ void Window::SwapBuffers() {
 void Window::MakeCurrent() {
     glfwMakeContextCurrent(Native(handle_));
 }
+void Window::ReleaseCurrent() {
+    glfwMakeContextCurrent(nullptr);
+}
 bool Window::ShouldClose() const {
     return glfwWindowShouldClose(Native(handle_)) != 0;
 }

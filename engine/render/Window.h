@@ -72,6 +72,8 @@ public:
     void PollEvents();  // refreshes Input()
     void SwapBuffers();
     void MakeCurrent();
+    // Leaves no context current on the calling thread (another thread may then take it).
+    static void ReleaseCurrent();
     bool ShouldClose() const;
     void RequestClose();
     void SetTitle(const std::string& title);

@@ -150,3 +150,79 @@ TEST(RenderProgramCache, WithoutAFolderNothingIsReadOrWritten) {
     EXPECT_FALSE(cache.Store(1, Sample()));
     EXPECT_EQ(cache.Find(1, "lit", out), ProgramCache::Lookup::Miss);
 }
+
+// Pruning removes the cache's own entries that no program uses any more and nothing else:
+// not the entries in use (whatever driver wrote them), not files the cache never writes,
+// not an entry's name on something that is not one of its files.
+TEST(RenderProgramCache, PruneRemovesOnlyOwnEntriesOutOfUse) {
+    const std::string folder = Folder("prune");
+    const ProgramCache cache(folder, kDriver);
+    const ProgramCache otherDriver(folder, "Mesa | llvmpipe (LLVM 14.0.6, 256 bits) | 3.2 | es");
+    const std::uint64_t used = ProgramCache::KeyFor("h", "vs", "fs");
+    const std::uint64_t usedByOldDriver = ProgramCache::KeyFor("h", "vs", "fs2");
+    const std::uint64_t stale = ProgramCache::KeyFor("h", "old vs", "fs");
+    const std::uint64_t staleOfOldDriver = ProgramCache::KeyFor("h", "old vs", "fs2");
+    ASSERT_TRUE(cache.Store(used, Sample()));
+    ASSERT_TRUE(otherDriver.Store(usedByOldDriver, Sample()));
+    ASSERT_TRUE(cache.Store(stale, Sample()));
+    ASSERT_TRUE(otherDriver.Store(staleOfOldDriver, Sample()));
+    const std::string entryBytes = ProgramCache::Encode(stale, kDriver, Sample());
+    namespace fs = std::filesystem;
+    const fs::path dir(folder);
+    struct Foreign {
+        const char* name;
+        enum { File, Folder, Link } kind;
+        std::string bytes;
+    };
+    const Foreign foreign[] = {
+        {"notes.txt", Foreign::File, entryBytes},                       // not an entry's name
+        {"00000000000000ab.prog.tmp", Foreign::File, entryBytes},       // nor this
+        {"00000000000000AB.prog", Foreign::File, entryBytes},           // written in lower case
+        {"00000000000ab.prog", Foreign::File, entryBytes},              // sixteen digits
+        {"00000000000000ac.prog", Foreign::File, "a user's own file"},  // no entry header
+        {"00000000000000ad.prog", Foreign::Folder, {}},
+        {"00000000000000ae.prog", Foreign::Link, {}},  // to a stale entry outside
+    };
+    const fs::path outside = fs::path(Folder("prune-outside")) / "target.prog";
+    WriteRaw(outside.string(), entryBytes);
+    for (const Foreign& f : foreign) {
+        if (f.kind == Foreign::File)
+            WriteRaw((dir / f.name).string(), f.bytes);
+        else if (f.kind == Foreign::Folder)
+            fs::create_directory(dir / f.name);
+        else
+            fs::create_symlink(outside, dir / f.name);
+    }
+
+    EXPECT_EQ(cache.Prune({used, usedByOldDriver}), 2);
+    EXPECT_TRUE(fs::exists(cache.PathFor(used)));
+    EXPECT_TRUE(fs::exists(cache.PathFor(usedByOldDriver)));
+    EXPECT_FALSE(fs::exists(cache.PathFor(stale)));
+    EXPECT_FALSE(fs::exists(cache.PathFor(staleOfOldDriver)));
+    for (const Foreign& f : foreign)
+        EXPECT_TRUE(fs::exists(fs::symlink_status(dir / f.name))) << f.name;
+    EXPECT_TRUE(fs::exists(outside));
+    // What is left is all in use or not the cache's: a second pass removes nothing.
+    EXPECT_EQ(cache.Prune({used, usedByOldDriver}), 0);
+    ProgramBinary out;
+    EXPECT_EQ(cache.Find(used, "lit", out), ProgramCache::Lookup::Hit);
+
+    // Without a folder there is nothing to prune.
+    EXPECT_EQ(ProgramCache("", kDriver).Prune({}), 0);
+}
+
+TEST(RenderProgramCache, FileNamesReadBackAsTheKeysTheyStandFor) {
+    const ProgramCache cache("/x", kDriver);
+    for (const std::uint64_t key : {std::uint64_t{0}, std::uint64_t{0xab},
+                                    ProgramCache::KeyFor("h", "v", "f"), ~std::uint64_t{0}}) {
+        const std::string path = cache.PathFor(key);
+        std::uint64_t back = 1;
+        ASSERT_TRUE(ProgramCache::KeyOfFileName(path.substr(path.rfind('/') + 1), back)) << path;
+        EXPECT_EQ(back, key);
+    }
+    std::uint64_t k = 0;
+    for (const char* bad :
+         {"", ".prog", "0123456789abcdef", "0123456789abcdef.pro", "0123456789abcdeg.prog",
+          "0123456789abcdef.prog ", "x0123456789abcdef.prog"})
+        EXPECT_FALSE(ProgramCache::KeyOfFileName(bad, k)) << bad;
+}

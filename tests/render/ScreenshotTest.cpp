@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <glm/gtc/matrix_transform.hpp>
+#include <set>
 
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
@@ -889,4 +890,141 @@ TEST(RenderGlShownWindow, FramesDrawnStraightIntoTheWindowMatchKeptOnes) {
         EXPECT_EQ(differing, 0);
         EXPECT_TRUE(f.Check(kept, view.camera).empty()) << Join(f.Check(kept, view.camera));
     }
+}
+
+namespace {
+
+// A hidden window for a test of its own, or nullptr when the test is skipped.
+std::unique_ptr<Window> HiddenWindow() {
+    WindowSettings ws;
+    ws.width = kW;
+    ws.height = kH;
+    ws.visible = false;
+    return Window::Create(ws);
+}
+
+}  // namespace
+
+// The stand-in frames drawn ahead of the first one leave nothing behind: the first real frame
+// of a renderer that warmed up (the UI only, or the world too) is the picture, and has the
+// counts, of one that did not.
+TEST(RenderGlWarmUp, FirstFrameAfterTheWarmUpIsThePictureWithout) {
+    auto window = HiddenWindow();
+    if (!window) {
+        if (std::getenv("DISPLAY"))
+            FAIL() << "a display is set but no GL context could be made";
+        GTEST_SKIP() << "no display: run under xvfb-run";
+    }
+    Fixture f;
+    const SceneView view = f.Scene(true, true);
+    const UiDrawList ui = f.Ui(true, true);
+    for (QualityLevel q : {QualityLevel::Low, QualityLevel::Medium, QualityLevel::High}) {
+        SCOPED_TRACE(std::string(QualityName(q)));
+        enum class Warm { None, UiOnly, World };
+        auto firstFrame = [&](Warm warm, RenderStats& stats) {
+            auto r = CreateGlRenderer(*window);
+            Image img;
+            EXPECT_NE(r, nullptr);
+            if (!r)
+                return img;
+            r->SetQuality(q);
+            if (warm != Warm::None) {
+                r->StartWarmUp(kW, kH);
+                r->ContinueWarmUp(warm == Warm::World);
+            }
+            r->KeepNextFrame();
+            r->BeginFrame(kW, kH);
+            r->DrawScene(view);
+            r->DrawUi(ui);
+            r->EndFrame();
+            EXPECT_TRUE(r->ReadPixels(img));
+            stats = r->Stats();
+            return img;
+        };
+        RenderStats cold;
+        const Image without = firstFrame(Warm::None, cold);
+        for (Warm warm : {Warm::UiOnly, Warm::World}) {
+            SCOPED_TRACE(warm == Warm::World ? "world" : "UI only");
+            RenderStats warmed;
+            const Image with = firstFrame(warm, warmed);
+            ASSERT_EQ(with.pixels.size(), without.pixels.size());
+            EXPECT_TRUE(with.pixels == without.pixels);
+            EXPECT_TRUE(f.Check(with, view.camera).empty()) << Join(f.Check(with, view.camera));
+            EXPECT_EQ(warmed.visibleItems, cold.visibleItems);
+            EXPECT_EQ(warmed.drawCalls, cold.drawCalls);
+            EXPECT_EQ(warmed.shadowDrawCalls, cold.shadowDrawCalls);
+        }
+    }
+    // Started and never followed by a frame, decided or not: the renderer still goes down
+    // cleanly (a world asked for is drawn first).
+    for (int decided : {0, 1}) {
+        auto r = CreateGlRenderer(*window);
+        ASSERT_NE(r, nullptr);
+        r->StartWarmUp(kW, kH);
+        if (decided)
+            r->ContinueWarmUp(true);
+        r.reset();
+    }
+}
+
+// At set-up the renderer clears its program cache of entries no program of this build uses
+// (another game version's) and keeps every entry it wrote itself, whatever the quality.
+TEST(RenderGlProgramCache, SetUpPrunesOtherBuildsEntriesAndKeepsItsOwn) {
+    const char* base = std::getenv("SNOUT_TEST_TMP");
+    const std::filesystem::path data =
+        std::filesystem::path(base ? base : "/tmp/snout-render-tests") / "programcache-prune";
+    std::filesystem::remove_all(data);
+    Paths::SetDataDirOverride(data.string());
+    struct Restore {
+        ~Restore() { Paths::SetDataDirOverride(""); }
+    } restore;
+    auto window = HiddenWindow();
+    if (!window) {
+        if (std::getenv("DISPLAY"))
+            FAIL() << "a display is set but no GL context could be made";
+        GTEST_SKIP() << "no display: run under xvfb-run";
+    }
+    Fixture f;
+    const SceneView view = f.Scene(true, true);
+    const UiDrawList ui = f.Ui(true, true);
+    const std::filesystem::path folder = data / "programcache";
+    auto names = [&] {
+        std::set<std::string> out;
+        for (const auto& e : std::filesystem::directory_iterator(folder))
+            out.insert(e.path().filename().string());
+        return out;
+    };
+    {
+        auto r = CreateGlRenderer(*window);
+        ASSERT_NE(r, nullptr);
+        for (QualityLevel q : {QualityLevel::Low, QualityLevel::Medium, QualityLevel::High}) {
+            r->SetQuality(q);
+            r->BeginFrame(kW, kH);
+            r->DrawScene(view);
+            r->DrawUi(ui);
+            r->EndFrame();
+        }
+    }
+    const std::set<std::string> own = names();
+    ASSERT_GT(own.size(), 9u);
+    // An entry another version of the game wrote: the same driver, a key nothing builds now.
+    const std::string someEntry = (folder / *own.begin()).string();
+    std::string bytes;
+    ASSERT_TRUE(ReadWholeFile(someEntry, bytes));
+    const std::uint64_t oldKey = ProgramCache::KeyFor("#version 300 es\n", "old vs", "old fs");
+    ProgramBinary binary;
+    ASSERT_EQ(ProgramCache::Decode(bytes, std::stoull(own.begin()->substr(0, 16), nullptr, 16),
+                                   ProgramCacheDriverOf(bytes), binary),
+              ProgramCache::Lookup::Hit);
+    const ProgramCache writer(folder.string(), ProgramCacheDriverOf(bytes));
+    ASSERT_TRUE(writer.Store(oldKey, binary));
+    ASSERT_EQ(names().size(), own.size() + 1);
+
+    LogCapture log;
+    CreateGlRenderer(*window).reset();  // the pruning is done when the renderer is gone
+    EXPECT_EQ(names(), own);
+    bool logged = false;
+    for (const auto& [level, line] : log.Lines())
+        logged = logged || line.find("removed 1 entry") != std::string::npos;
+    EXPECT_TRUE(logged);
 }
