@@ -23,6 +23,7 @@
 #include "engine/core/Engine.h"
 #include "engine/input/InputSystem.h"
 #include "engine/navigation/NavigationWorld.h"
+#include "engine/render/FrameBatches.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
@@ -190,7 +191,10 @@ void RenderDistrict(benchmark::State& state, bool passes, bool bot = false,
             state.SkipWithError("the level message stays open");
         if (bot)
             runtime.AddSystem<Content::AutoplayBot>();
-        for (int i = 0; i < 30; ++i)  // uploads, shader warm-up, the camera settles
+        // Uploads, shader warm-up, the camera settles, and still casters settle into the kept
+        // shadow map: in the game they do so behind the level message, which stays up for
+        // seconds, while here it closes on the first frame.
+        for (std::uint32_t i = 0; i < kShadowSettleFrames + 10; ++i)
             runtime.Tick(1.0f / 60.0f);
         system->renderer().SetPassTiming(passes);
         system->renderer().Finish();
