@@ -46,7 +46,7 @@ Mesh::Mesh(std::vector<Vertex> vertices, std::string name) : name_(std::move(nam
 
 void Mesh::SetVertices(std::vector<Vertex> vertices) {
     vertices.resize(vertices.size() - vertices.size() % 3);
-    restore_ = nullptr;
+    copy_.Forget();
     vertices_ = std::move(vertices);
     triangles_ = vertices_.size() / 3;
     flatNormals_ = -1;
@@ -60,7 +60,7 @@ const std::vector<Vertex>& Mesh::Vertices() const {
 }
 
 void Mesh::SetCpuCopy(CpuCopy policy) {
-    policy_ = policy;
+    copy_.policy = policy;
     if (policy == CpuCopy::Keep)
         RestoreCpuCopy();
 }
@@ -82,20 +82,17 @@ bool Mesh::NormalsAreFlat() const {
 }
 
 bool Mesh::ReleaseCpuCopy(Restore restore) const {
-    if (!restore || restore_ || policy_ != CpuCopy::ReleaseWhenUploaded || vertices_.empty() ||
-        !NormalsAreFlat())
+    if (!copy_.MayRelease(restore) || vertices_.empty() || !NormalsAreFlat())
         return false;
-    restore_ = std::move(restore);
-    std::vector<Vertex>().swap(vertices_);
+    copy_.Release(vertices_, std::move(restore));
     return true;
 }
 
 void Mesh::RestoreCpuCopy() const {
-    if (!restore_)
+    std::optional<std::vector<Vertex>> given = copy_.TakeBack();
+    if (!given)
         return;
-    Restore restore = std::move(restore_);
-    restore_ = nullptr;
-    std::vector<Vertex> back = restore();
+    std::vector<Vertex> back = std::move(*given);
     if (back.size() != triangles_ * 3) {
         // Nothing rebuilt (the device failed to read back): an empty mesh is safe to draw.
         Log::Error("Mesh '" + name_ + "': its geometry could not be read back (" +

@@ -47,9 +47,9 @@ public:
     // the back end hands it back before its buffers go. Only a mesh whose every normal is
     // its face's own (what the builder makes) lets go, since the buffers keep no normals.
     void SetCpuCopy(CpuCopy policy);
-    CpuCopy CpuCopyPolicy() const { return policy_; }
-    bool HasCpuCopy() const { return !restore_; }
-    using Restore = std::function<std::vector<Vertex>()>;
+    CpuCopy CpuCopyPolicy() const { return copy_.policy; }
+    bool HasCpuCopy() const { return copy_.Held(); }
+    using Restore = CpuCopyHandOver<Vertex>::Restore;
     // True when the copy was dropped; `restore` must yield the same triangles in order
     // (positions, colours and texture coordinates bit for bit).
     bool ReleaseCpuCopy(Restore restore) const;
@@ -63,10 +63,9 @@ private:
     // Mutable: dropping and rebuilding the copy changes where the geometry lives, never
     // what it is.
     mutable std::vector<Vertex> vertices_;
-    mutable Restore restore_;
+    mutable CpuCopyHandOver<Vertex> copy_;
     mutable int flatNormals_ = -1;  // unknown until asked, then 0 or 1
     std::size_t triangles_ = 0;
-    CpuCopy policy_ = CpuCopy::ReleaseWhenUploaded;
     Bounds bounds_;
 };
 

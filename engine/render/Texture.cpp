@@ -23,7 +23,7 @@ void Texture::SetPixels(int width, int height, std::vector<std::uint8_t> rgba) {
     }
     width_ = width;
     height_ = height;
-    restore_ = nullptr;
+    copy_.Forget();
     pixels_ = std::move(rgba);
     Touch();
 }
@@ -34,25 +34,23 @@ const std::vector<std::uint8_t>& Texture::Pixels() const {
 }
 
 void Texture::SetCpuCopy(CpuCopy policy) {
-    policy_ = policy;
+    copy_.policy = policy;
     if (policy == CpuCopy::Keep)
         RestoreCpuCopy();
 }
 
 bool Texture::ReleaseCpuCopy(Restore restore) const {
-    if (!restore || restore_ || policy_ != CpuCopy::ReleaseWhenUploaded)
+    if (!copy_.MayRelease(restore))
         return false;
-    restore_ = std::move(restore);
-    std::vector<std::uint8_t>().swap(pixels_);
+    copy_.Release(pixels_, std::move(restore));
     return true;
 }
 
 void Texture::RestoreCpuCopy() const {
-    if (!restore_)
+    std::optional<std::vector<std::uint8_t>> given = copy_.TakeBack();
+    if (!given)
         return;
-    Restore restore = std::move(restore_);
-    restore_ = nullptr;
-    std::vector<std::uint8_t> back = restore();
+    std::vector<std::uint8_t> back = std::move(*given);
     const std::size_t want =
         static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4;
     if (back.size() != want) {

@@ -39,9 +39,9 @@ public:
     // over: it is dropped, read back (`restore`) when something asks for the pixels again,
     // and handed back before the back end's copy goes.
     void SetCpuCopy(CpuCopy policy);
-    CpuCopy CpuCopyPolicy() const { return policy_; }
-    bool HasCpuCopy() const { return !restore_; }
-    using Restore = std::function<std::vector<std::uint8_t>()>;
+    CpuCopy CpuCopyPolicy() const { return copy_.policy; }
+    bool HasCpuCopy() const { return copy_.Held(); }
+    using Restore = CpuCopyHandOver<std::uint8_t>::Restore;
     // True when the copy was dropped; `restore` must yield the same pixels, top row first.
     bool ReleaseCpuCopy(Restore restore) const;
     void RestoreCpuCopy() const;
@@ -51,8 +51,7 @@ private:
     int height_ = 1;
     // Mutable: dropping and reading back the copy never changes the picture.
     mutable std::vector<std::uint8_t> pixels_;
-    mutable Restore restore_;
-    CpuCopy policy_ = CpuCopy::ReleaseWhenUploaded;
+    mutable CpuCopyHandOver<std::uint8_t> copy_;
     TextureFilter filter_;
     TextureWrap wrap_;
     bool mipmaps_;
