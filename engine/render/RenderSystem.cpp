@@ -89,6 +89,7 @@ void RenderSystem::CollectScene(SceneView& view, const Vector3& eye, float lodSc
         d.tint = r->color;
         d.layer = r->gameObject()->layer();
         d.castShadows = r->castShadows;
+        d.hideWhenEyeInside = r->hideWhenCameraInside;
         d.stillFrames = r->stillFrames_;
         view.items.push_back(d);
     }

@@ -430,3 +430,20 @@ TEST_F(RenderComponents, DrawnViewsArePublishedForTheNextFrameNoneWithoutACamera
     Frame();
     EXPECT_FALSE(seen.HasViews());
 }
+
+TEST_F(RenderComponents, ARendererFlaggedToHideVanishesWhileTheCameraIsInsideIt) {
+    Camera* cam = AddCamera({0, 0, -10});
+    MeshRenderer* crown = AddProp({0, 0, 0}, "Crown");
+    crown->transform()->SetLocalScale({3, 3, 3});
+    crown->hideWhenCameraInside = true;
+    AddProp({0, 0, 4}, "Beyond");
+    Frame();
+    EXPECT_EQ(system->renderer().Stats().visibleItems, 2);
+
+    cam->transform()->SetPosition({0.5f, 1, -1});  // inside the crown
+    Frame();
+    EXPECT_EQ(system->renderer().Stats().visibleItems, 1);
+    crown->hideWhenCameraInside = false;
+    Frame();
+    EXPECT_EQ(system->renderer().Stats().visibleItems, 2);
+}
