@@ -77,6 +77,12 @@ public:
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
     template <class T>
     T* FindObjectOfType(bool includeInactive = false) const;
+    // Builds the lists of these types now (behind a load, at a start), so that their first
+    // lookups in play cost no walk of the scenes.
+    template <class... Ts>
+    void PrepareTypeLists() const {
+        (TypeEntries<Ts>(), ...);
+    }
     // How many times a type list was walked from the scenes (first lookups, scene switches).
     std::uint64_t typeListWalks() const { return typeListWalks_; }
     // Calls fn(const GameObject&) for the live objects of the loaded scenes (the kept ones
@@ -269,6 +275,10 @@ T* FindObjectOfType(bool includeInactive = false) {
 template <class T>
 std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
     return Runtime::Current().FindObjectsOfType<T>(includeInactive);
+}
+template <class... Ts>
+void PrepareTypeLists() {
+    Runtime::Current().PrepareTypeLists<Ts...>();
 }
 
 }  // namespace Engine
