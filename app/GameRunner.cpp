@@ -249,7 +249,8 @@ int RunGame(const RunOptions& o) {
             if (const Engine::Scene* active = Engine::SceneManager::GetActiveScene())
                 Engine::Log::Info("Run: first frame of scene '" + active->name() + "' took " +
                                   std::to_string(std::lround(frameMs)) + " ms");
-        stats.AddFrame(frameMs, static_cast<int>(Engine::Time::S().fixedStepCount - stepsBefore));
+        stats.AddFrame(frameMs, static_cast<int>(Engine::Time::S().fixedStepCount - stepsBefore),
+                       Engine::Time::S().deltaTime > 0);
         if (trimAfterFrames > 0 && --trimAfterFrames == 0)
             Engine::Memory::TrimHeap();
     }
