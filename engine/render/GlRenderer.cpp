@@ -855,6 +855,9 @@ GpuMesh* GlRenderer::Upload(const Mesh& mesh, const WeldedMesh* welded) {
         glEnableVertexAttribArray(0);
         glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, s,
                               reinterpret_cast<const void*>(offsetof(GpuVertex, position)));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 4, GL_INT_2_10_10_10_REV, GL_TRUE, s,
+                              reinterpret_cast<const void*>(offsetof(GpuVertex, faceNormal)));
         glEnableVertexAttribArray(2);
         glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, s,
                               reinterpret_cast<const void*>(offsetof(GpuVertex, color)));
@@ -1680,7 +1683,8 @@ void GlRenderer::DrawView(const SceneView& view) {
     f.shadowTexel = shadows ? 1.0f / static_cast<float>(shadowSize_) : 0.0f;
     if (shadows) {
         // Zero taps means one unfiltered compare: hard-edged but the cheapest lookup.
-        const GLint filter = q.shadowTaps == 0 ? GL_NEAREST : GL_LINEAR;
+        // Four taps take their texels one by one (nearest), blending them in the shader.
+        const GLint filter = q.shadowTaps == 1 ? GL_LINEAR : GL_NEAREST;
         glBindTexture(GL_TEXTURE_2D, shadowTex_);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);

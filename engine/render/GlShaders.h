@@ -11,6 +11,7 @@ namespace Engine::Render::Shaders {
 // does not use are compiled out rather than skipped at run time.
 inline constexpr const char* kLitVertex = R"(
 layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec4 aFaceNormal;  // on the last corner of each triangle
 layout(location = 2) in vec4 aColor;
 layout(location = 3) in vec2 aUv;
 layout(location = 4) in vec4 aModel0;
@@ -21,6 +22,7 @@ layout(location = 8) in vec4 aTint;
 uniform mat4 uViewProj;
 uniform mat4 uLightViewProj;
 uniform vec4 uMatColor;
+uniform vec3 uCameraPos;
 invariant gl_Position;  // the depth pre-pass must produce the very same depths
 out vec3 vWorld;
 out vec4 vColor;
@@ -30,8 +32,19 @@ out vec2 vUv;
 #if SHADOWS
 out vec3 vShadow;
 #endif
+#if !UNLIT
+uniform vec3 uSunDir;
+uniform vec3 uAmbientSky;
+uniform vec3 uAmbientGround;
+// Shading is flat: what depends only on the face's normal is the same all over the face,
+// so it is worked out here and taken from the triangle's last corner.
+flat out vec3 vAmbient;
+flat out float vSunFacing;
+#if POINT_LIGHTS
+flat out vec3 vNormal;
+#endif
+#endif
 #if FOG && DEPTH_FOG
-uniform vec3 uCameraPos;
 uniform vec3 uViewForward;
 uniform vec2 uFogRange;
 out float vFog;
@@ -49,6 +62,20 @@ void main() {
 #if SHADOWS
     // The sun's projection is orthographic (w stays 1): map coordinates in [0, 1].
     vShadow = (uLightViewProj * world).xyz * 0.5 + 0.5;
+#endif
+#if !UNLIT
+    // The model's cofactor matrix (its inverse transpose up to scale) keeps normals square
+    // to their faces under any scale; the sign does not matter, as the normal is turned to
+    // the eye. Every point of a face is on the same side of it, so this corner decides.
+    mat3 m = mat3(model);
+    vec3 n = normalize(cross(m[1], m[2]) * aFaceNormal.x + cross(m[2], m[0]) * aFaceNormal.y +
+                       cross(m[0], m[1]) * aFaceNormal.z);
+    n = dot(n, uCameraPos - world.xyz) < 0.0 ? -n : n;
+    vSunFacing = max(dot(n, -uSunDir), 0.0);
+    vAmbient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
+#if POINT_LIGHTS
+    vNormal = n;
+#endif
 #endif
 #if FOG && DEPTH_FOG
     // Unclamped here: clamping an interpolated affine value is exact, interpolating a
@@ -73,13 +100,17 @@ uniform highp sampler2DShadow uShadowMap;
 uniform float uShadowStrength;
 uniform vec2 uShadowTexel;
 #endif
+#if !UNLIT
+flat in vec3 vAmbient;
+flat in float vSunFacing;
+#if POINT_LIGHTS
+flat in vec3 vNormal;
+#endif
+#endif
 out vec4 fragColor;
 uniform vec3 uEmissive;
 uniform vec3 uCameraPos;
-uniform vec3 uSunDir;
 uniform vec3 uSunColor;
-uniform vec3 uAmbientSky;
-uniform vec3 uAmbientGround;
 #if POINT_LIGHTS
 uniform int uPointCount;
 uniform vec4 uPointPos[8];
@@ -97,11 +128,24 @@ float ShadowFactor(float ndl) {
     float bias = 0.0008 + 0.0025 * (1.0 - ndl);
     float z = p.z - bias;
 #if SHADOW_TAPS == 4
-    float s = texture(uShadowMap, vec3(p.xy + vec2(-0.5, -0.5) * uShadowTexel, z));
-    s += texture(uShadowMap, vec3(p.xy + vec2(0.5, -0.5) * uShadowTexel, z));
-    s += texture(uShadowMap, vec3(p.xy + vec2(-0.5, 0.5) * uShadowTexel, z));
-    s += texture(uShadowMap, vec3(p.xy + vec2(0.5, 0.5) * uShadowTexel, z));
-    s *= 0.25;
+    // Four filtered taps half a texel either side of the point, taken as what they add up
+    // to: the 3x3 texels around the point's own, weighted (1 - f) / 2, 1 / 2, f / 2 along each
+    // axis (f: the point's place inside its texel). The map is sampled nearest here, so
+    // that is nine single-texel compares instead of sixteen filtered ones. The texel size is
+    // a power of two, so f is worked out exactly as the sampler picks the texel.
+    vec2 f = fract(p.xy / uShadowTexel);
+    vec3 wx = vec3(1.0 - f.x, 1.0, f.x) * 0.5;
+    vec3 wy = vec3(1.0 - f.y, 1.0, f.y) * 0.5;
+    vec3 c = vec3(p.xy, z);
+    vec3 row0 = vec3(textureOffset(uShadowMap, c, ivec2(-1, -1)),
+                     textureOffset(uShadowMap, c, ivec2(0, -1)),
+                     textureOffset(uShadowMap, c, ivec2(1, -1)));
+    vec3 row1 = vec3(textureOffset(uShadowMap, c, ivec2(-1, 0)), texture(uShadowMap, c),
+                     textureOffset(uShadowMap, c, ivec2(1, 0)));
+    vec3 row2 = vec3(textureOffset(uShadowMap, c, ivec2(-1, 1)),
+                     textureOffset(uShadowMap, c, ivec2(0, 1)),
+                     textureOffset(uShadowMap, c, ivec2(1, 1)));
+    float s = dot(wy, vec3(dot(wx, row0), dot(wx, row1), dot(wx, row2)));
 #else
     float s = texture(uShadowMap, vec3(p.xy, z));
 #endif
@@ -119,18 +163,16 @@ void main() {
 #endif
     vec3 color = base.rgb;
 #if !UNLIT
-    // Flat shading: the face normal from the screen-space slope of the position.
-    vec3 n = normalize(cross(dFdx(vWorld), dFdy(vWorld)));
-    n = dot(n, uCameraPos - vWorld) < 0.0 ? -n : n;
-    float ndl = max(dot(n, -uSunDir), 0.0);
+    float ndl = vSunFacing;
 #if SHADOWS
     // Faces turned from the sun get no sun light, so their lookup result does not matter.
     float shadow = mix(1.0, ShadowFactor(ndl), uShadowStrength);
 #else
     float shadow = 1.0;
 #endif
-    vec3 light = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5) + uSunColor * ndl * shadow;
+    vec3 light = vAmbient + uSunColor * ndl * shadow;
 #if POINT_LIGHTS
+    vec3 n = vNormal;
     for (int i = 0; i < 8; ++i) {
         if (i >= uPointCount) break;
         vec3 d = uPointPos[i].xyz - vWorld;

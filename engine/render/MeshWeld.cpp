@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <atomic>
 #include <bit>
+#include <cmath>
 #include <cstring>
 #include <thread>
+#include <unordered_map>
 
 namespace Engine::Render {
 namespace {
@@ -22,7 +24,54 @@ bool SameBits(const GpuVertex& a, const GpuVertex& b) {
     return std::memcmp(&a, &b, sizeof(GpuVertex)) == 0;
 }
 
+std::uint32_t PackComponent(float x) {
+    const float c = std::isfinite(x) ? std::clamp(x, -1.0f, 1.0f) : 0.0f;
+    return static_cast<std::uint32_t>(static_cast<std::int32_t>(std::lround(c * 511.0f))) & 0x3ffu;
+}
+
+float UnpackComponent(std::uint32_t bits) {
+    const std::int32_t v = static_cast<std::int32_t>(bits << 22) >> 22;  // sign-extend 10 bits
+    return std::max(static_cast<float>(v) / 511.0f, -1.0f);
+}
+
+// Gives each triangle's last corner the triangle's face normal, copying the corner where it
+// already closes a face of another direction (two triangles of one flat quad share it).
+void AssignFaceNormals(const std::vector<Vertex>& src, WeldedMesh& out,
+                       std::vector<std::uint32_t>& indices) {
+    constexpr std::uint32_t kUnclaimed = 0;  // a packed unit normal is never all zero
+    std::unordered_map<std::uint64_t, std::uint32_t> copies;
+    for (std::size_t t = 0; t + 2 < indices.size(); t += 3) {
+        Vector3 n;
+        if (!FlatNormal(src[t].position, src[t + 1].position, src[t + 2].position, n))
+            continue;  // draws no pixel: whatever its last corner holds will do
+        const std::uint32_t packed = PackNormal(n);
+        std::uint32_t& last = indices[t + 2];
+        std::uint32_t& claim = out.vertices[last].faceNormal;
+        if (claim == kUnclaimed)
+            claim = packed;
+        if (claim == packed)
+            continue;
+        const std::uint64_t key = (static_cast<std::uint64_t>(last) << 32) | packed;
+        auto [it, added] = copies.try_emplace(key, static_cast<std::uint32_t>(out.vertices.size()));
+        if (added) {
+            GpuVertex copy = out.vertices[last];
+            copy.faceNormal = packed;
+            out.vertices.push_back(copy);
+        }
+        last = it->second;
+    }
+}
+
 }  // namespace
+
+std::uint32_t PackNormal(const Vector3& n) {
+    return PackComponent(n.x) | (PackComponent(n.y) << 10) | (PackComponent(n.z) << 20);
+}
+
+Vector3 UnpackNormal(std::uint32_t packed) {
+    return {UnpackComponent(packed & 0x3ffu), UnpackComponent((packed >> 10) & 0x3ffu),
+            UnpackComponent((packed >> 20) & 0x3ffu)};
+}
 
 WeldedMesh WeldVertices(const std::vector<Vertex>& src) {
     WeldedMesh out;
@@ -35,7 +84,7 @@ WeldedMesh WeldVertices(const std::vector<Vertex>& src) {
     const std::size_t mask = slots - 1;
     std::vector<std::uint32_t> table(slots, 0);
     for (const Vertex& v : src) {
-        const GpuVertex gv{v.position, v.color, v.uv};
+        const GpuVertex gv{v.position, v.color, v.uv, 0};
         std::size_t slot = HashOf(gv) & mask;
         std::uint32_t index = 0;
         for (;; slot = (slot + 1) & mask) {
@@ -53,6 +102,7 @@ WeldedMesh WeldVertices(const std::vector<Vertex>& src) {
         }
         indices.push_back(index);
     }
+    AssignFaceNormals(src, out, indices);
     if (out.vertices.size() <= 65535)
         out.indices16.assign(indices.begin(), indices.end());
     else

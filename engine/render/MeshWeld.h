@@ -1,7 +1,9 @@
 #pragma once
-// What the GPU keeps of a mesh: its vertices without normals (flat shading derives them per
-// pixel), identical ones welded into one so that faces of smooth parts share them and each
-// is transformed once, and the index list that rebuilds the triangles.
+// What the GPU keeps of a mesh: its vertices, identical ones welded into one so that faces of
+// smooth parts share them and each is transformed once, and the index list that rebuilds the
+// triangles. Shading is flat: each triangle's face normal rides on its last vertex (the one
+// whose flat outputs the whole triangle takes), so the lighting that is the same all over a
+// face is worked out once per vertex instead of once per pixel.
 #include <cstdint>
 #include <vector>
 
@@ -13,8 +15,15 @@ struct GpuVertex {
     Vector3 position;
     std::uint32_t color;
     Vector2 uv;
+    // The face normal of the triangles this vertex closes, as signed normalized 10-bit x, y,
+    // z (GL_INT_2_10_10_10_REV); 0 where it closes none.
+    std::uint32_t faceNormal;
 };
-static_assert(sizeof(GpuVertex) == 24, "GpuVertex must be tightly packed");
+static_assert(sizeof(GpuVertex) == 28, "GpuVertex must be tightly packed");
+
+// A unit normal in the packed form above.
+std::uint32_t PackNormal(const Vector3& n);
+Vector3 UnpackNormal(std::uint32_t packed);
 
 struct WeldedMesh {
     std::vector<GpuVertex> vertices;
@@ -27,7 +36,9 @@ struct WeldedMesh {
 };
 
 // Vertices are the same when their bits are (0.0 and -0.0 stay apart); the first of each
-// keeps its place, in order of appearance.
+// keeps its place, in order of appearance. Triangles keep their corners' order; where a
+// triangle's last corner already closes a face of another direction, that corner gets a
+// copy of its own (a face normal from the corners' positions, whatever normals they carry).
 WeldedMesh WeldVertices(const std::vector<Vertex>& vertices);
 
 // The same for many meshes at once, spread over up to `threads` threads (the caller's among

@@ -3,7 +3,11 @@
 // past 65535 distinct vertices switch to 32-bit indices.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
+#include <limits>
+#include <set>
+#include <tuple>
 
 #include "engine/render/MeshWeld.h"
 
@@ -110,4 +114,103 @@ TEST(RenderMeshWeld, WeldingManyMeshesOnThreadsGivesWhatOneAtATimeGives) {
         EXPECT_EQ(all.back().IndexCount(), 0u);
     }
     EXPECT_TRUE(WeldAll({}, 4).empty());
+}
+
+namespace {
+
+// The face normal each triangle's last corner carries, unpacked.
+Vector3 LastCornerNormal(const WeldedMesh& w, std::size_t triangle) {
+    return UnpackNormal(w.vertices.at(IndexAt(w, triangle * 3 + 2)).faceNormal);
+}
+
+void ExpectNear(const Vector3& a, const Vector3& b, float tolerance) {
+    EXPECT_NEAR(a.x, b.x, tolerance);
+    EXPECT_NEAR(a.y, b.y, tolerance);
+    EXPECT_NEAR(a.z, b.z, tolerance);
+}
+
+}  // namespace
+
+TEST(RenderMeshWeld, PackedNormalsRoundTripAndBadValuesStayInRange) {
+    const struct {
+        Vector3 in, out;
+    } cases[] = {
+        {{1, 0, 0}, {1, 0, 0}},
+        {{0, -1, 0}, {0, -1, 0}},
+        {{0, 0, -1}, {0, 0, -1}},
+        {{0.6f, -0.8f, 0}, {0.6f, -0.8f, 0}},
+        {{0.577f, 0.577f, -0.577f}, {0.577f, 0.577f, -0.577f}},
+        {{3, -7, 0}, {1, -1, 0}},  // clamped
+        {{std::numeric_limits<float>::quiet_NaN(), 1, 0}, {0, 1, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.in.x << " " << c.in.y << " " << c.in.z);
+        const std::uint32_t packed = PackNormal(c.in);
+        EXPECT_EQ(packed >> 30, 0u);  // the fourth component stays zero
+        ExpectNear(UnpackNormal(packed), c.out, 0.5f / 511.0f + 1e-6f);
+    }
+}
+
+TEST(RenderMeshWeld, EachTriangleClosesOnACornerCarryingItsFaceNormal) {
+    // A box: corners shared by three faces of different directions, two triangles a face.
+    const MeshPtr box = MeshBuilder().Box({2, 1, 3}, Color(1, 1, 1)).Build("box");
+    const std::vector<Vertex>& src = box->Vertices();
+    const WeldedMesh w = WeldVertices(src);
+    ExpectRebuilds(src, w);
+    for (std::size_t t = 0; t * 3 < src.size(); ++t) {
+        SCOPED_TRACE(t);
+        Vector3 n;
+        ASSERT_TRUE(
+            FlatNormal(src[t * 3].position, src[t * 3 + 1].position, src[t * 3 + 2].position, n));
+        ExpectNear(LastCornerNormal(w, t), n, 1.0f / 511.0f);
+    }
+    // Copies only where a corner closes faces of several directions: never more than one a
+    // triangle, and a flat quad's two triangles share theirs.
+    std::set<std::tuple<float, float, float, std::uint32_t, float, float>> distinct;
+    for (const Vertex& v : src)
+        distinct.insert({v.position.x, v.position.y, v.position.z, v.color, v.uv.x, v.uv.y});
+    EXPECT_GE(w.vertices.size(), distinct.size());
+    EXPECT_LE(w.vertices.size(), distinct.size() + 6u);
+}
+
+TEST(RenderMeshWeld, ACornerClosingFacesOfTwoDirectionsIsCopiedOnceForTheSecond) {
+    // Two triangles of one flat quad close on the same corner and share it; a third, turned
+    // up, closes on it too and gets a copy; a fourth the same way shares that copy. The
+    // degenerate fifth claims nothing.
+    const std::vector<Vertex> src = {
+        V(0, 0, 0), V(1, 0, 0), V(1, 1, 0),  // facing +z or -z
+        V(0, 1, 0), V(0, 0, 0), V(1, 1, 0),  // the same plane
+        V(0, 1, 1), V(0, 1, 0), V(1, 1, 0),  // the y = 1 plane
+        V(0, 1, 2), V(0, 1, 1), V(1, 1, 0),  // the y = 1 plane again
+        V(5, 5, 5), V(5, 5, 5), V(1, 1, 0),  // no area
+    };
+    const WeldedMesh w = WeldVertices(src);
+    ExpectRebuilds(src, w);
+    EXPECT_EQ(IndexAt(w, 2), IndexAt(w, 5));
+    EXPECT_NE(IndexAt(w, 8), IndexAt(w, 2));
+    EXPECT_EQ(IndexAt(w, 8), IndexAt(w, 11));
+    EXPECT_EQ(IndexAt(w, 14), IndexAt(w, 2));
+    // Distinct positions: (0,0,0) (1,0,0) (1,1,0) (0,1,0) (0,1,1) (0,1,2) (5,5,5), plus the copy.
+    EXPECT_EQ(w.vertices.size(), 8u);
+    EXPECT_NEAR(std::abs(LastCornerNormal(w, 0).z), 1.0f, 1e-3f);
+    EXPECT_NEAR(std::abs(LastCornerNormal(w, 2).y), 1.0f, 1e-3f);
+    // Corners no triangle closes on carry no normal.
+    EXPECT_EQ(w.vertices.at(IndexAt(w, 0)).faceNormal, 0u);
+}
+
+TEST(RenderMeshWeld, CopiesThatPassTheShortIndexRangeSwitchToWideIndices) {
+    // 65533 distinct corners fit 16-bit indices; five blades of a fan close on the hub, each
+    // in another plane, so the hub gets four copies and the mesh passes 65535 corners.
+    std::vector<Vertex> src;
+    for (int i = 0; i < 65532; ++i)
+        src.push_back(V(static_cast<float>(i), 100, static_cast<float>(i % 2)));
+    for (std::size_t blade = 0; blade < 5; ++blade) {
+        src.push_back(src[blade * 3]);
+        src.push_back(src[blade * 3 + 1]);
+        src.push_back(V(0, 0, 0));
+    }
+    const WeldedMesh w = WeldVertices(src);
+    ExpectRebuilds(src, w);
+    EXPECT_EQ(w.vertices.size(), 65533u + 4u);
+    EXPECT_TRUE(w.indices16.empty());
 }

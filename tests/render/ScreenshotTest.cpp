@@ -8,6 +8,7 @@
 #include <GLES3/gl3.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -380,6 +381,62 @@ TEST_F(RenderGl, OnlyFacesTurnedToTheCameraAreDrawn) {
             EXPECT_LT(c.r, 50);
         }
     }
+}
+
+// Flat shading takes each face's normal from the mesh, carried to the world through the
+// model's transform: a slanted quad stretched three times along y faces (0, 1, -3) / sqrt 10
+// in the world, not where its object-space normal would point if simply transformed along
+// (0, 3, -1) / sqrt 10. Seen from either side and mirrored, the face is lit as turned to
+// the eye: by the sun shining along the view, then by the sky's light alone.
+TEST_F(RenderGl, FlatLightingFollowsTheFaceUnderStretchAndMirrorFromEitherSide) {
+    MeshBuilder b;
+    b.Quad({-1, -1, -1}, {1, -1, -1}, {1, 1, 1}, {-1, 1, 1}, Color::White());
+    auto slope = b.Build();
+    auto material = MakeMaterial(Color::White());
+    material->doubleSided = true;
+    const float ny = 1.0f / std::sqrt(10.0f), nz = 3.0f / std::sqrt(10.0f);
+    struct Case {
+        const char* name;
+        float side;     // the camera on -z (-1) or +z (+1)
+        float mirror;   // the model's x scale
+        bool sunLight;  // sun along the view, no ambient; else the sky's light alone
+        float expected;
+    };
+    const Case cases[] = {
+        {"front, sun", -1, 1, true, nz},
+        {"behind, sun", 1, 1, true, nz},
+        {"mirrored, sun", -1, -1, true, nz},
+        {"front, sky", -1, 1, false, ny * 0.5f + 0.5f},
+        {"behind, sky", 1, 1, false, -ny * 0.5f + 0.5f},
+        {"mirrored behind, sky", 1, -1, false, -ny * 0.5f + 0.5f},
+    };
+    for (const QualityLevel level : {QualityLevel::Medium, QualityLevel::High})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(QualityName(level)) + " " + c.name);
+            SceneView v;
+            v.clear = ClearMode::SolidColor;
+            v.background = Color::Black();
+            v.camera.position = {0, 0, 6 * c.side};
+            v.camera.rotation = LookRotation({0, 0, -c.side});
+            v.environment.fog = false;
+            v.hasSun = c.sunLight;
+            v.sun.direction = {0, 0, -c.side};
+            v.sun.color = Color::White();
+            v.sun.intensity = 1.0f;
+            v.sun.castShadows = false;
+            v.environment.ambientSky = Color::White();
+            v.environment.ambientGround = Color::Black();
+            v.environment.ambientIntensity = c.sunLight ? 0.0f : 1.0f;
+            DrawItem d;
+            d.mesh = slope.get();
+            d.material = material.get();
+            d.castShadows = false;
+            d.model = glm::scale(Matrix4(1), Vector3(c.mirror, 3, 1));
+            v.items.push_back(d);
+            const Image img = Frame(&v, nullptr, level);
+            const Rgb px = MeanAt(img, {kW / 2.0f, kH / 2.0f});
+            EXPECT_NEAR(px.g, 255.0f * c.expected, 4.0f);
+        }
 }
 
 TEST_F(RenderGl, QualityLevelsSetAntiAliasing) {
