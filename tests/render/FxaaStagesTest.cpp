@@ -161,7 +161,7 @@ int PixelsApart(const std::vector<std::uint8_t>& a, const std::vector<std::uint8
                 int tolerance) {
     int n = 0;
     for (std::size_t i = 0; i + 3 < a.size() && i + 3 < b.size(); i += 4)
-        for (int c = 0; c < 3; ++c)
+        for (std::size_t c = 0; c < 3; ++c)
             if (std::abs(a[i + c] - b[i + c]) > tolerance) {
                 ++n;
                 break;
