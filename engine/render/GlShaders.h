@@ -352,23 +352,23 @@ uniform sampler2D uScene;
 void main() { fragColor = vec4(texture(uScene, vNdc * 0.5 + 0.5).rgb, 1.0); }
 )";
 
-// The FXAA's vertex stage: each pixel's texture coordinate, and as flat values the size of a
-// texel and half the picture's size (the fraction of coordinate x half size tells a pixel's
-// place in its 2x2 quad). The coordinate is interpolated without perspective where the
-// context offers it (FXAA_INTERP, see FxaaHeader): w is 1 over the full-screen triangle, so
-// both forms give the same values, but perspective interpolation costs a software rasteriser
-// a division and a multiply per pixel. Reading these instead of gl_FragCoord also spares
-// llvmpipe its per-pixel window-origin lookups. The scene sampler is highp in both stages
+// The FXAA's vertex stage: each pixel's texture coordinate, and the size of a texel as a flat
+// value (a uniform read in a fragment shader costs llvmpipe a gather per component, and
+// 1 / textureSize two divisions per eight pixels). The coordinate is interpolated without
+// perspective where the context offers it (FXAA_INTERP, see FxaaHeader): w is 1 over the
+// full-screen triangle, so both forms give the same values, but perspective interpolation
+// costs a software rasteriser a division and a multiply per pixel. A pixel's place in its
+// 2x2 quad still comes from gl_FragCoord: only that follows the quads as they lie in the
+// window, whose rows the driver may store flipped. The scene sampler is highp in both stages
 // (their precisions must match): a mediump read is rounded to half floats and back there.
 inline constexpr const char* kFxaaVertex = R"(
 uniform highp sampler2D uScene;
 FXAA_INTERP out vec2 vUv;
-flat out vec4 vTexel;
+flat out vec2 vTexel;
 void main() {
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-    vec2 size = vec2(textureSize(uScene, 0));
     vUv = p * 0.5 + 0.5;
-    vTexel = vec4(1.0 / size, size * 0.5);
+    vTexel = 1.0 / vec2(textureSize(uScene, 0));
     gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
@@ -402,13 +402,13 @@ inline std::string FxaaHeader(const char* base, bool gles, bool noperspective) {
 // it clamps to the border pixel itself.
 inline constexpr const char* kFxaaFragment = R"(
 FXAA_INTERP in vec2 vUv;
-flat in vec4 vTexel;
+flat in vec2 vTexel;
 out vec4 fragColor;
 uniform highp sampler2D uScene;
 void main() {
     // +1 where the quad's other pixel lies right of (above) this one, -1 where left (below).
-    vec2 side = 2.0 - 4.0 * fract(vUv * vTexel.zw);
-    vec2 beyondUv = vUv - side * vTexel.xy;
+    vec2 side = 2.0 - 4.0 * fract(gl_FragCoord.xy * 0.5);
+    vec2 beyondUv = vUv - side * vTexel;
     vec3 m = texture(uScene, vUv).rgb;
     vec3 ddx = dFdx(m), ddy = dFdy(m);
     vec3 beyondX = texture(uScene, vec2(beyondUv.x, vUv.y)).rgb;
@@ -459,11 +459,10 @@ void main() {
 // (red) and in y (green), worked out as the FXAA does.
 inline constexpr const char* kQuadProbeFragment = R"(
 FXAA_INTERP in vec2 vUv;
-flat in vec4 vTexel;
 out vec4 fragColor;
 uniform highp sampler2D uScene;
 void main() {
-    vec2 side = 2.0 - 4.0 * fract(vUv * vTexel.zw);
+    vec2 side = 2.0 - 4.0 * fract(gl_FragCoord.xy * 0.5);
     float m = texture(uScene, vUv).r;
     fragColor = vec4(m + side.x * dFdx(m), m + side.y * dFdy(m), m, 1.0);
 }
