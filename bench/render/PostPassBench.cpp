@@ -3,9 +3,13 @@
 // the same picture, and a bare clear. The picture is a street-like frame of flat-coloured
 // shapes, so the anti-aliasing meets edges about as often as on a real frame (its shaders
 // have no branches, so their cost does not depend on the picture anyway). BM_PassFxaa runs
-// the shader the game runs where derivatives are per pixel (llvmpipe), on a texture sampled
-// nearest as the game's scene texture is; BM_PassFxaaFiveReads the form for other drivers,
-// which was the game's FXAA before.
+// the program the game builds where derivatives are per pixel (llvmpipe): the same stages
+// behind the same header, on a texture sampled nearest as the game's scene texture is;
+// BM_PassFxaaFiveReads the form for other drivers, which was the game's FXAA before.
+// BM_PassCopy is the floor the figures have always been read against (one texelFetch at
+// gl_FragCoord, the default sampler precision); BM_PassCopyLean copies through the FXAA's
+// own vertex stage and sampler (an interpolated coordinate, a highp nearest read), the
+// cheapest copy this driver draws, so the FXAA can be read against both.
 //
 //   xvfb-run -a -s "-screen 0 1280x720x24" build/release/bench/bench_render --benchmark_filter=Pass
 #include <GLES3/gl3.h>
@@ -13,7 +17,9 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/render/GlShaders.h"
@@ -31,13 +37,41 @@ uniform sampler2D uScene;
 void main() { fragColor = vec4(texelFetch(uScene, ivec2(gl_FragCoord.xy), 0).rgb, 1.0); }
 )";
 
-GLuint Build(bool gles, const char* vs, const char* fs) {
-    const char* header = gles ? "#version 300 es\nprecision highp float;\nprecision highp "
-                                "int;\nprecision mediump sampler2D;\n"
-                              : "#version 330 core\n";
+constexpr const char* kCopyLeanFragment = R"(
+FXAA_INTERP in vec2 vUv;
+out vec4 fragColor;
+uniform highp sampler2D uScene;
+void main() { fragColor = vec4(texture(uScene, vUv).rgb, 1.0); }
+)";
+
+const char* BaseHeader(bool gles) {
+    return gles ? "#version 300 es\nprecision highp float;\nprecision highp "
+                  "int;\nprecision highp sampler2DShadow;\nprecision mediump sampler2D;\n"
+                : "#version 330 core\n";
+}
+
+bool HasExtension(const char* name) {
+    GLint count = 0;
+    glGetIntegerv(GL_NUM_EXTENSIONS, &count);
+    for (GLint i = 0; i < count; ++i) {
+        const auto* ext =
+            reinterpret_cast<const char*>(glGetStringi(GL_EXTENSIONS, static_cast<GLuint>(i)));
+        if (ext && std::strcmp(ext, name) == 0)
+            return true;
+    }
+    return false;
+}
+
+// The FXAA's header as the renderer makes it for this context.
+std::string FxaaHeader(bool gles) {
+    return Shaders::FxaaHeader(BaseHeader(gles), gles,
+                               !gles || HasExtension("GL_NV_shader_noperspective_interpolation"));
+}
+
+GLuint Build(const std::string& header, const char* vs, const char* fs) {
     auto compile = [&](GLenum type, const char* body) {
         const GLuint s = glCreateShader(type);
-        const char* src[2] = {header, body};
+        const char* src[2] = {header.c_str(), body};
         glShaderSource(s, 2, src, nullptr);
         glCompileShader(s);
         return s;
@@ -105,7 +139,7 @@ std::vector<std::uint8_t> StreetPicture() {
 
 struct PassContext {
     std::unique_ptr<Window> window;
-    GLuint fbo = 0, target = 0, scene = 0, vao = 0, copy = 0, fxaa = 0, fxaaFive = 0;
+    GLuint fbo = 0, target = 0, scene = 0, vao = 0, copy = 0, copyLean = 0, fxaa = 0, fxaaFive = 0;
 
     static PassContext& Get() {
         static PassContext ctx;
@@ -124,9 +158,11 @@ private:
             return;
         window->MakeCurrent();
         const bool gles = window->IsGles();
-        copy = Build(gles, Shaders::kSkyVertex, kCopyFragment);
-        fxaa = Build(gles, Shaders::kSkyVertex, Shaders::kFxaaFragment);
-        fxaaFive = Build(gles, Shaders::kSkyVertex, Shaders::kFxaaFiveReadFragment);
+        const std::string fxaaHeader = FxaaHeader(gles);
+        copy = Build(BaseHeader(gles), Shaders::kSkyVertex, kCopyFragment);
+        copyLean = Build(fxaaHeader, Shaders::kFxaaVertex, kCopyLeanFragment);
+        fxaa = Build(fxaaHeader, Shaders::kFxaaVertex, Shaders::kFxaaFragment);
+        fxaaFive = Build(BaseHeader(gles), Shaders::kSkyVertex, Shaders::kFxaaFiveReadFragment);
         glGenVertexArrays(1, &vao);
         const std::vector<std::uint8_t> px = StreetPicture();
         glGenTextures(1, &scene);
@@ -145,15 +181,16 @@ private:
     }
 };
 
-void RunPass(benchmark::State& state, GLuint program) {
+void RunPass(benchmark::State& state, GLuint program, bool clearOnly = false) {
     PassContext& ctx = PassContext::Get();
     if (!ctx.window) {
         state.SkipWithError("no GL: run under xvfb-run");
         return;
     }
     ctx.window->MakeCurrent();
-    if (program == 0 && (ctx.copy == 0 || ctx.fxaa == 0 || ctx.fxaaFive == 0)) {
-        state.SkipWithError("a pass shader did not build");
+    // A shader that did not build must not pass for a clear.
+    if (!clearOnly && program == 0) {
+        state.SkipWithError("the pass shader did not build");
         return;
     }
     glBindFramebuffer(GL_FRAMEBUFFER, ctx.fbo);
@@ -163,7 +200,7 @@ void RunPass(benchmark::State& state, GLuint program) {
     auto pass = [&] {
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT);
-        if (program) {
+        if (!clearOnly) {
             glUseProgram(program);
             glUniform1i(glGetUniformLocation(program, "uScene"), 0);
             glUniform2f(glGetUniformLocation(program, "uInvSize"), 1.0f / kW, 1.0f / kH);
@@ -180,7 +217,7 @@ void RunPass(benchmark::State& state, GLuint program) {
 }
 
 void BM_PassClear(benchmark::State& state) {
-    RunPass(state, 0);
+    RunPass(state, 0, true);
 }
 BENCHMARK(BM_PassClear)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -188,6 +225,11 @@ void BM_PassCopy(benchmark::State& state) {
     RunPass(state, PassContext::Get().copy);
 }
 BENCHMARK(BM_PassCopy)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_PassCopyLean(benchmark::State& state) {
+    RunPass(state, PassContext::Get().copyLean);
+}
+BENCHMARK(BM_PassCopyLean)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_PassFxaa(benchmark::State& state) {
     RunPass(state, PassContext::Get().fxaa);

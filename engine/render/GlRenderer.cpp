@@ -10,6 +10,8 @@
 #include <cstring>
 #include <glm/gtc/type_ptr.hpp>
 #include <span>
+#include <string>
+#include <string_view>
 #include <thread>
 #include <unordered_map>
 #include <unordered_set>
@@ -154,6 +156,18 @@ std::string LitHeader(const char* base, unsigned key) {
     header += "#define FOG " + std::to_string((key >> 5) & 1u) + "\n";
     header += "#define DEPTH_FOG " + std::to_string((key >> 6) & 1u) + "\n";
     return header;
+}
+
+bool HasExtension(std::string_view name) {
+    GLint count = 0;
+    glGetIntegerv(GL_NUM_EXTENSIONS, &count);
+    for (GLint i = 0; i < count; ++i) {
+        const auto* ext =
+            reinterpret_cast<const char*>(glGetStringi(GL_EXTENSIONS, static_cast<GLuint>(i)));
+        if (ext && name == ext)
+            return true;
+    }
+    return false;
 }
 
 void SetVec3(GLint loc, const Vector3& v) {
@@ -325,6 +339,8 @@ private:
     std::unique_ptr<ProgramCache> programCache_;  // none when the driver keeps no binaries
     ProgramSource programs_;
     const char* header_ = nullptr;
+    // The header of the FXAA's stages and its probe (FXAA_INTERP defined: Shaders::FxaaHeader).
+    std::string fxaaHeader_;
     // What every lit variant takes per scene draw.
     struct LitFrame {
         std::uint64_t stamp = 0;
@@ -426,9 +442,12 @@ bool GlRenderer::Init() {
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples_);
     glGenBuffers(1, &instanceVbo_);
     glGenVertexArrays(1, &emptyVao_);
+    fxaaHeader_ = Shaders::FxaaHeader(
+        header, gles_, !gles_ || HasExtension("GL_NV_shader_noperspective_interpolation"));
     const bool quadReads = QuadsShareReads();
-    if (!Build(programs_, fxaa_, header, kSkyVertex,
-               quadReads ? kFxaaFragment : kFxaaFiveReadFragment, "fxaa"))
+    if (quadReads
+            ? !Build(programs_, fxaa_, fxaaHeader_.c_str(), kFxaaVertex, kFxaaFragment, "fxaa")
+            : !Build(programs_, fxaa_, header, kSkyVertex, kFxaaFiveReadFragment, "fxaa"))
         return false;
     if (!quadReads)
         Log::Info("Renderer: derivatives are shared across quads here; FXAA reads five texels");
@@ -518,9 +537,14 @@ std::unordered_set<std::uint64_t> GlRenderer::ProgramKeys() {
         for (const FixedProgram& f : FixedPrograms())
             keys.insert(ProgramCache::KeyFor(header, f.vertex, f.fragment));
         // Built after the quad probe decides between them, and the probe itself.
-        for (const char* fragment :
-             {Shaders::kFxaaFragment, Shaders::kFxaaFiveReadFragment, Shaders::kQuadProbeFragment})
-            keys.insert(ProgramCache::KeyFor(header, Shaders::kSkyVertex, fragment));
+        keys.insert(
+            ProgramCache::KeyFor(header, Shaders::kSkyVertex, Shaders::kFxaaFiveReadFragment));
+        for (const bool noperspective : {true, false}) {
+            const std::string fxaa =
+                Shaders::FxaaHeader(header, header == kGlesHeader, noperspective);
+            for (const char* fragment : {Shaders::kFxaaFragment, Shaders::kQuadProbeFragment})
+                keys.insert(ProgramCache::KeyFor(fxaa.c_str(), Shaders::kFxaaVertex, fragment));
+        }
         for (unsigned key = 0; key < kLitVariants; ++key)
             keys.insert(ProgramCache::KeyFor(LitHeader(header, key), Shaders::kLitVertex,
                                              Shaders::kLitFragment));
@@ -599,8 +623,8 @@ void GlRenderer::DestroyTargets() {
 
 bool GlRenderer::QuadsShareReads() {
     Program probe;
-    if (!Build(programs_, probe, header_, Shaders::kSkyVertex, Shaders::kQuadProbeFragment,
-               "quad probe"))
+    if (!Build(programs_, probe, fxaaHeader_.c_str(), Shaders::kFxaaVertex,
+               Shaders::kQuadProbeFragment, "quad probe"))
         return false;
     const int n = QuadProbe::kSize;
     const std::vector<std::uint8_t> picture = QuadProbe::Picture();

@@ -3,6 +3,8 @@
 // for the context ("#version 300 es" with precisions, or "#version 330 core"), so the same
 // bodies serve desktop GL, GL ES and WebGL 2.
 
+#include <string>
+
 namespace Engine::Render::Shaders {
 
 // The lit surface shader. Each material and frame picks a variant through the defines
@@ -392,6 +394,42 @@ uniform sampler2D uScene;
 void main() { fragColor = vec4(texture(uScene, vNdc * 0.5 + 0.5).rgb, 1.0); }
 )";
 
+// The FXAA's vertex stage: each pixel's texture coordinate, and the size of a texel as a flat
+// value (a uniform read in a fragment shader costs llvmpipe a gather per component, and
+// 1 / textureSize two divisions per eight pixels). The coordinate is interpolated without
+// perspective where the context offers it (FXAA_INTERP, see FxaaHeader): w is 1 over the
+// full-screen triangle, so both forms give the same values, but perspective interpolation
+// costs a software rasteriser a division and a multiply per pixel. A pixel's place in its
+// 2x2 quad still comes from gl_FragCoord: only that follows the quads as they lie in the
+// window, whose rows the driver may store flipped. The scene sampler is highp in both stages
+// (their precisions must match): a mediump read is rounded to half floats and back there.
+inline constexpr const char* kFxaaVertex = R"(
+uniform highp sampler2D uScene;
+FXAA_INTERP out vec2 vUv;
+flat out vec2 vTexel;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    vUv = p * 0.5 + 0.5;
+    vTexel = 1.0 / vec2(textureSize(uScene, 0));
+    gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+// The header the FXAA's stages are compiled behind: `base` (a version line first) with
+// FXAA_INTERP defined as `noperspective` where the context has it (GL 3.3 core always; GL ES
+// through GL_NV_shader_noperspective_interpolation, whose directive must follow the version
+// line), else as nothing (perspective interpolation, the same values at w = 1).
+inline std::string FxaaHeader(const char* base, bool gles, bool noperspective) {
+    std::string header = base;
+    if (noperspective && gles) {
+        const std::size_t line = header.find('\n');
+        header.insert(line == std::string::npos ? header.size() : line + 1,
+                      "#extension GL_NV_shader_noperspective_interpolation : require\n");
+    }
+    header += noperspective ? "#define FXAA_INTERP noperspective\n" : "#define FXAA_INTERP\n";
+    return header;
+}
+
 // Fast approximate anti-aliasing over the finished scene, drawn as the copy that presents it
 // (the UI comes after). A pixel that stands out from its four neighbours is blended with the
 // neighbour across the steeper edge, by how much it stands out; on flat areas the amount is
@@ -405,17 +443,18 @@ void main() { fragColor = vec4(texture(uScene, vNdc * 0.5 + 0.5).rgb, 1.0); }
 // scene texture is sampled nearest at texel centres; at the picture's border the read beyond
 // it clamps to the border pixel itself.
 inline constexpr const char* kFxaaFragment = R"(
+FXAA_INTERP in vec2 vUv;
+flat in vec2 vTexel;
 out vec4 fragColor;
-uniform sampler2D uScene;
+uniform highp sampler2D uScene;
 void main() {
-    vec2 inv = 1.0 / vec2(textureSize(uScene, 0));
-    vec2 uv = gl_FragCoord.xy * inv;
     // +1 where the quad's other pixel lies right of (above) this one, -1 where left (below).
     vec2 side = 2.0 - 4.0 * fract(gl_FragCoord.xy * 0.5);
-    vec3 m = texture(uScene, uv).rgb;
+    vec2 beyondUv = vUv - side * vTexel;
+    vec3 m = texture(uScene, vUv).rgb;
     vec3 ddx = dFdx(m), ddy = dFdy(m);
-    vec3 beyondX = texture(uScene, vec2(uv.x - side.x * inv.x, uv.y)).rgb;
-    vec3 beyondY = texture(uScene, vec2(uv.x, uv.y - side.y * inv.y)).rgb;
+    vec3 beyondX = texture(uScene, vec2(beyondUv.x, vUv.y)).rgb;
+    vec3 beyondY = texture(uScene, vec2(vUv.x, beyondUv.y)).rgb;
     // Luma steps to the neighbours in the quad (a in x, c in y) and beyond it (b, d).
     float a = side.x * ddx.g, b = beyondX.g - m.g, c = side.y * ddy.g, d = beyondY.g - m.g;
     float range = max(max(max(a, b), max(c, d)), 0.0) - min(min(min(a, b), min(c, d)), 0.0);
@@ -423,7 +462,7 @@ void main() {
     sub = sub * sub * (3.0 - 2.0 * sub);
     float amount = sub * sub * 0.5;
     bool acrossY = abs(c + d) >= abs(a + b);  // the edge runs along x: blend up or down
-    bool inQuad = acrossY ? abs(c) >= abs(d) : abs(a) >= abs(b);
+    bool inQuad = abs(acrossY ? c : a) >= abs(acrossY ? d : b);
     vec3 beyond = acrossY ? beyondY : beyondX;
     vec3 toward = inQuad ? (acrossY ? side.y : side.x) * (acrossY ? ddy : ddx) : beyond - m;
     fragColor = vec4(m + amount * toward, 1.0);
@@ -431,10 +470,10 @@ void main() {
 )";
 
 // The same anti-aliasing reading all five texels, for drivers whose derivatives are shared
-// by a whole quad.
+// by a whole quad (drawn with kSkyVertex behind the plain header).
 inline constexpr const char* kFxaaFiveReadFragment = R"(
 out vec4 fragColor;
-uniform sampler2D uScene;
+uniform highp sampler2D uScene;
 void main() {
     ivec2 px = ivec2(gl_FragCoord.xy);
     ivec2 hi = textureSize(uScene, 0) - 1;
@@ -456,16 +495,17 @@ void main() {
 }
 )";
 
-// What the quad-sharing FXAA relies on, checked once on a tiny picture: derivatives that
-// differ per pixel across a 2x2 quad, and quads that start at even pixel coordinates. Writes
-// the red of the pixel's quad neighbour in x (red) and in y (green), worked out as the FXAA
-// does.
+// What the quad-sharing FXAA relies on, checked once on a tiny picture through the FXAA's own
+// vertex stage and header: derivatives that differ per pixel across a 2x2 quad, and quads
+// that start at even pixel coordinates. Writes the red of the pixel's quad neighbour in x
+// (red) and in y (green), worked out as the FXAA does.
 inline constexpr const char* kQuadProbeFragment = R"(
+FXAA_INTERP in vec2 vUv;
 out vec4 fragColor;
-uniform sampler2D uScene;
+uniform highp sampler2D uScene;
 void main() {
     vec2 side = 2.0 - 4.0 * fract(gl_FragCoord.xy * 0.5);
-    float m = texelFetch(uScene, ivec2(gl_FragCoord.xy), 0).r;
+    float m = texture(uScene, vUv).r;
     fragColor = vec4(m + side.x * dFdx(m), m + side.y * dFdy(m), m, 1.0);
 }
 )";
