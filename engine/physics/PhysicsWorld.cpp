@@ -753,6 +753,10 @@ void PhysicsWorld::PostStep() {
     }
 }
 
+int PhysicsWorld::contactManifoldCount() const {
+    return impl_->dispatcher.getNumManifolds();
+}
+
 void PhysicsWorld::FixedStep(float dt) {
     if (!(dt > 0.0f))
         return;

@@ -80,6 +80,13 @@ public:
     int colliderCount() const { return static_cast<int>(colliders_.size()); }
     int bodyCount() const { return static_cast<int>(bodies_.size()); }
     int triggerPairCount() const { return static_cast<int>(pairs_.size()); }
+    // Bullet's own pools default to 4096 contact manifolds and 4096 pair algorithms (4 MB,
+    // every page touched when the pool is built); a busy district peaks near 220 manifolds.
+    // Past the pool Bullet allocates from the heap, so the cap is memory, never a limit.
+    static constexpr int kManifoldPoolSize = 1024;
+    static constexpr int kAlgorithmPoolSize = 1024;
+    // Contact manifolds Bullet holds now (pairs whose shapes are near or touching).
+    int contactManifoldCount() const;
     long stepCount() const { return steps_; }
 
 private:

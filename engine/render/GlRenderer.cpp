@@ -1366,12 +1366,22 @@ void GlRenderer::DrawShadowPass(const FrameBatches& fb) {
         }
     };
     const bool settled = !fb.settledCasters.empty();
+    if (!settled && settledMap_.fbo) {
+        // Nothing rests: the kept map would sit unused beside the frame's own.
+        DestroyDepthMap(settledMap_);
+        patches_.clear();
+        settledKey_ = 0;
+    }
     const bool redraw = settled && (fb.settledKey != settledKey_ || !settledMap_.fbo);
     if (redraw)
         patches_.clear();  // the map is drawn afresh
     else
         RestoreShadowPatches();
     if (redraw) {
+        // The copy is made afresh in every frame that needs one, so it need not sit beside
+        // the kept map while that is made (both are full size: 8 MB each at High).
+        if (!settledMap_.fbo)
+            DestroyDepthMap(frameMap_);
         EnsureDepthMap(settledMap_, shadowSize_);
         glBindFramebuffer(GL_FRAMEBUFFER, settledMap_.fbo);
         glClear(GL_DEPTH_BUFFER_BIT);
@@ -1381,6 +1391,7 @@ void GlRenderer::DrawShadowPass(const FrameBatches& fb) {
     }
     if (settled && fb.shadowCasters.empty()) {
         shadowTex_ = settledMap_.tex;
+        DestroyDepthMap(frameMap_);
     } else if (settled && SaveShadowPatches(fb)) {
         glBindFramebuffer(GL_FRAMEBUFFER, settledMap_.fbo);
         drawCasters(fb.shadowCasters);
@@ -1401,6 +1412,7 @@ void GlRenderer::DrawShadowPass(const FrameBatches& fb) {
         drawCasters(fb.shadowCasters);
         shadowTex_ = frameMap_.tex;
     }
+    stats_.shadowMapsHeld = (settledMap_.fbo ? 1 : 0) + (frameMap_.fbo ? 1 : 0);
     glDisable(GL_POLYGON_OFFSET_FILL);
 }
 

@@ -1,5 +1,8 @@
 // Rigid bodies: resting, force modes, drag, kinematic pushing, teleports, constraints, time
 // scale, and bodies added to and removed from static colliders at run time.
+#include <cmath>
+#include <vector>
+
 #include "PhysicsTestSupport.h"
 
 namespace PhysicsTest {
@@ -241,6 +244,30 @@ TEST_F(BodyTest, ChildCollidersFormOneBodyAndHitsNameTheChild) {
     Steps(1);
     EXPECT_FALSE(Physics::Raycast({1, 5, 0}, Vec3::down, &hit, 4.6f));
     EXPECT_TRUE(Physics::Raycast({-1, 5, 0}, Vec3::down, &hit, 4.6f));
+}
+
+TEST_F(BodyTest, MoreContactsThanTheCollisionPoolsHoldAllStillCollide) {
+    // Past the pools Bullet takes manifolds and pair algorithms from the heap: a floor
+    // covered with more resting boxes than the pools hold keeps every one of them up.
+    Floor();
+    constexpr int kSide = 36;
+    static_assert(kSide * kSide > PhysicsWorld::kManifoldPoolSize &&
+                  kSide * kSide > PhysicsWorld::kAlgorithmPoolSize);
+    std::vector<Transform*> boxes;
+    for (int x = 0; x < kSide; ++x)
+        for (int z = 0; z < kSide; ++z) {
+            const Vector3 at{static_cast<float>(x) - 17.5f, 0.45f, static_cast<float>(z) - 17.5f};
+            GameObject* box = Box("Crate", at, {0.8f, 0.8f, 0.8f});
+            Body(box);
+            boxes.push_back(box->transform());
+        }
+    Steps(40);
+    EXPECT_GT(World().contactManifoldCount(), PhysicsWorld::kManifoldPoolSize);
+    int fallen = 0;
+    for (const Transform* t : boxes)
+        if (std::abs(t->position().y - 0.4f) > 0.05f)
+            ++fallen;
+    EXPECT_EQ(fallen, 0);
 }
 
 }  // namespace

@@ -524,6 +524,37 @@ TEST_F(RenderGl, MovingShadowsOverTheKeptMapMatchAFreshMapFrameByFrame) {
     EXPECT_FALSE(kept[0].pixels == kept[2].pixels);
 }
 
+// The full copy of the kept map lives only through frames that draw over it; it is not
+// carried beside the kept map (two full-size maps) into frames that never touch it.
+TEST_F(RenderGl, TheShadowMapCopyIsHeldOnlyInFramesThatDrawOverIt) {
+    enum class Moving { All, None, Ground, Sphere };
+    struct Step {
+        Moving moving;
+        int copies, mapsHeld;
+    };
+    const Step steps[] = {
+        {Moving::All, 1, 1},     // nothing settled yet: every caster over a map of its own
+        {Moving::None, 0, 1},    // all settle: the kept map is drawn, the copy goes
+        {Moving::Ground, 1, 2},  // too large for the patches: over a copy
+        {Moving::None, 0, 1},   {Moving::Ground, 1, 2}, {Moving::Sphere, 0, 1},  // fits the patches
+        {Moving::All, 1, 1},  // nothing rests again: the kept map goes too    {Moving::None, 0, 1},
+    };
+    int t = 0;
+    for (const Step& step : steps) {
+        SCOPED_TRACE("frame " + std::to_string(t++));
+        SceneView v = fixture_.Scene(true, false);
+        for (DrawItem& d : v.items)
+            d.stillFrames = step.moving == Moving::All ? 0 : 1000;
+        if (step.moving == Moving::Ground)
+            v.items[0].stillFrames = 0;
+        if (step.moving == Moving::Sphere)
+            v.items[2].stillFrames = 0;
+        Frame(&v, nullptr, QualityLevel::High);
+        EXPECT_EQ(renderer_->Stats().shadowMapCopies, step.copies);
+        EXPECT_EQ(renderer_->Stats().shadowMapsHeld, step.mapsHeld);
+    }
+}
+
 TEST_F(RenderGl, SceneIsDrawnAtTheRenderScaleOnlyWithoutAntiAliasing) {
     SceneView v;
     v.camera.position = {0, 0, -5};
