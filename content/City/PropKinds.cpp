@@ -198,6 +198,16 @@ MeshPtr TreeFar() {
     return b.Build("PropTreeFar");
 }
 
+// Low's far tree: the same trunk and three crowns as coarse as still reads round.
+MeshPtr TreeFarSimple() {
+    MeshBuilder b;
+    b.Cylinder(0.18f, 2.4f, 4, kTrunk, At({0, 1.2f, 0}));
+    b.Sphere(1.3f, 6, 3, kLeaves, At({0, 3.3f, 0}));
+    b.Sphere(0.9f, 5, 3, kLeavesLight, At({0.55f, 3.9f, 0.3f}));
+    b.Sphere(0.8f, 5, 3, kLeavesLight, At({-0.6f, 3.7f, -0.35f}));
+    return b.Build("PropTreeFarSimple");
+}
+
 MeshPtr KioskModel() {
     MeshBuilder b;
     // Booth with red and white stripes, a counter window, a green roof with a sign.
@@ -238,17 +248,19 @@ const std::vector<PropKind> kKinds = {
 };
 // clang-format on
 
-// Which kinds have a far stand-in, and from how far (metres at full draw distance).
+// Which kinds have a far stand-in, and from how far (metres at full draw distance); some
+// have a simpler one still for qualities that draw simple models.
 struct FarModel {
     const char* kind;
     MeshPtr (*model)();
     float distance;
+    MeshPtr (*simple)() = nullptr;
 };
 constexpr FarModel kFarModels[] = {
     {"lamp", &Cached<LampFar>, 35.0f},
     {"bench", &Cached<BenchFar>, 30.0f},
     {"hydrant", &Cached<HydrantFar>, 25.0f},
-    {"tree", &Cached<TreeFar>, 40.0f},
+    {"tree", &Cached<TreeFar>, 40.0f, &Cached<TreeFarSimple>},
 };
 
 }  // namespace
@@ -278,6 +290,8 @@ GameObject* SpawnProp(Scene& scene, const PropKind& kind, const Vector3& at, flo
         if (kind.name == std::string_view(far.kind)) {
             renderer->farMesh = far.model();
             renderer->farDistance = far.distance;
+            if (far.simple)
+                renderer->lowFarMesh = far.simple();
         }
     if (kind.glow) {
         static const Render::MaterialPtr glowMaterial = [] {

@@ -15,8 +15,9 @@ std::array<QualitySettings, kQualityLevelCount> g_settings = {{
     // covers two by two output pixels evenly. No depth pre-pass: drawing the nearest batches
     // first already spares most hidden pixels, and a second vertex pass costs more than the
     // shading it saves there. Fog by depth, worked out per vertex. The scene goes to the
-    // rasteriser in pieces, so with few rasteriser threads shading overlaps the sending.
-    {true, 1024, 40.0f, 0.6f, 0, false, 2, 0.5f, 0, false, 0.5f, 0.125f, true, 8000},
+    // rasteriser in pieces, so with few rasteriser threads shading overlaps the sending, and
+    // models with a simpler stand-in draw that.
+    {true, 1024, 40.0f, 0.6f, 0, false, 2, 0.5f, 0, false, 0.5f, 0.125f, true, 8000, true},
     // Medium, the default: the lean FXAA in the presenting copy, finer shadows.
     {true, 2048, 60.0f, 0.8f, 0, true, 4, 0.75f, 1, false, 1.0f},
     // High: full distances, soft-edged shadows reaching further, 4x MSAA, every point light.

@@ -38,6 +38,9 @@ struct QualitySettings {
     // A software rasteriser shades a piece on its threads while the frame thread transforms
     // and bins the next, instead of waiting for the whole pass to be sent first.
     int flushTriangles = 0;
+    // Draw the simpler stand-ins models name for this (`MeshRenderer::lowMesh`,
+    // `lowFarMesh`): fewer triangles where a software rasteriser pays for each one.
+    bool simpleModels = false;
 };
 
 std::string_view QualityName(QualityLevel level);

@@ -17,6 +17,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/Quality.h"
 #include "game/Data/GameData.h"
 #include "game/Foundation/Utils/PathPointSpawner.h"
 #include "game/Foundation/Utils/Point.h"
@@ -98,6 +99,59 @@ TEST_P(DistrictScene, BuildingsAreSolidObstaclesAndTheGroundIsOneCollider) {
     EXPECT_EQ(onGround[0]->name(), "Ground");
     EXPECT_EQ(onGround[0]->GetComponents<Collider>().size(), 1u);
     EXPECT_EQ(onGround[0]->GetComponent<Rigidbody>(), nullptr);
+}
+
+TEST_P(DistrictScene, LowDrawsSimplerBlocksAndTreesWithTheSameOutline) {
+    auto blocks = [] {
+        std::vector<Render::MeshRenderer*> out;
+        for (const auto& go : SceneManager::GetActiveScene()->objects())
+            if (go->name().rfind("Block_", 0) == 0)
+                if (auto* r = go->GetComponent<Render::MeshRenderer>())
+                    out.push_back(r);
+        return out;
+    };
+    // Opened at Medium: no block holds a second model.
+    ASSERT_FALSE(blocks().empty());
+    for (Render::MeshRenderer* r : blocks())
+        EXPECT_EQ(r->lowMesh, nullptr) << r->gameObject()->name();
+
+    const Render::QualityLevel before = Render::CurrentQuality();
+    Render::SetCurrentQuality(Render::QualityLevel::Low);
+    ASSERT_TRUE(SceneManager::LoadScene(GetParam()));
+    Tick(2);
+    Render::SetCurrentQuality(before);
+    std::size_t full = 0, simple = 0;
+    int withBuildings = 0;
+    for (Render::MeshRenderer* r : blocks()) {
+        const std::string& name = r->gameObject()->name();
+        if (!r->lowMesh)
+            continue;  // a park, plaza, yard or empty lot: nothing simpler to draw
+        ++withBuildings;
+        full += r->mesh->TriangleCount();
+        simple += r->lowMesh->TriangleCount();
+        EXPECT_LT(r->lowMesh->TriangleCount(), r->mesh->TriangleCount()) << name;
+        // The same block seen from the street: its bounds within the roof rim's few cm.
+        const Render::Bounds a = r->mesh->GetBounds(), b = r->lowMesh->GetBounds();
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_NEAR(a.min[i], b.min[i], 0.05f) << name << " axis " << i;
+            EXPECT_NEAR(a.max[i], b.max[i], 0.05f) << name << " axis " << i;
+        }
+    }
+    EXPECT_GE(withBuildings, 4);
+    EXPECT_LT(static_cast<double>(simple), 0.75 * static_cast<double>(full));
+    // Trees keep their far stand-in and take a coarser one still at Low.
+    int trees = 0;
+    for (GameObject* p : GameObject::FindGameObjectsWithTag("Destructible")) {
+        auto* prop = p->GetComponent<CityProp>();
+        if (!prop || prop->kind->name != std::string("tree"))
+            continue;
+        auto* mr = p->GetComponent<Render::MeshRenderer>();
+        ASSERT_NE(mr->farMesh, nullptr);
+        ASSERT_NE(mr->lowFarMesh, nullptr);
+        EXPECT_LT(mr->lowFarMesh->TriangleCount(), mr->farMesh->TriangleCount() / 2);
+        ++trees;
+    }
+    EXPECT_GT(trees, 0);
 }
 
 TEST_P(DistrictScene, LaneLoopsAreClosedOneWayAndOnTheRightOfTheRoad) {
