@@ -355,12 +355,22 @@ void Builder::Water() {
     b.Box(faceSize, kConcrete, At(edge + Vector3(0, -0.6f, 0)));
     const Vector3 capSize = edgeDir.x != 0 ? Vector3(len, 0.14f, 0.8f) : Vector3(0.8f, 0.14f, len);
     b.Box(capSize, kKerb, At(edge + Vector3(0, 0.07f, 0)));
+    // Low's bollards have fewer facets (a quay's worth of them is thousands of triangles).
+    MeshBuilder simple;
+    if (withSimpleModels_)
+        simple = b;
     for (float t = -len / 2 + 4; t < len / 2 - 2; t += 9) {
         const Vector3 p = edge + edgeDir * t + Vector3(0, 0.45f, 0);
         b.Cylinder(0.22f, 0.8f, 8, Hex(0x3a3f48), At(p));
         b.Sphere(0.25f, 8, 4, Hex(0x3a3f48), At(p + Vector3(0, 0.4f, 0)));
+        if (withSimpleModels_) {
+            simple.Cylinder(0.22f, 0.8f, 5, Hex(0x3a3f48), At(p));
+            simple.Sphere(0.25f, 5, 3, Hex(0x3a3f48), At(p + Vector3(0, 0.4f, 0)));
+        }
     }
     water_ = Visual("Water", b, false)->GetComponent<Render::MeshRenderer>();
+    if (withSimpleModels_ && water_)
+        water_->lowMesh = simple.OrderOutsideIn().Build("Water_Low");
 }
 
 void Builder::Edges() {

@@ -139,6 +139,11 @@ TEST_P(DistrictScene, LowDrawsSimplerBlocksAndTreesWithTheSameOutline) {
     }
     EXPECT_GE(withBuildings, 4);
     EXPECT_LT(static_cast<double>(simple), 0.75 * static_cast<double>(full));
+    if (GameObject* water = GameObject::Find("Water")) {  // the quay's bollards
+        auto* r = water->GetComponent<Render::MeshRenderer>();
+        ASSERT_NE(r->lowMesh, nullptr);
+        EXPECT_LT(r->lowMesh->TriangleCount(), r->mesh->TriangleCount());
+    }
     // Trees keep their far stand-in and take a coarser one still at Low.
     int trees = 0;
     for (GameObject* p : GameObject::FindGameObjectsWithTag("Destructible")) {
