@@ -239,7 +239,8 @@ int RunGame(const RunOptions& o) {
         stats.AddFrame(
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
                 .count(),
-            static_cast<int>(Engine::Time::S().fixedStepCount - stepsBefore));
+            static_cast<int>(Engine::Time::S().fixedStepCount - stepsBefore),
+            Engine::Time::S().deltaTime > 0);
         if (trimAfterFrames > 0 && --trimAfterFrames == 0)
             Engine::Memory::TrimHeap();
     }

@@ -74,7 +74,12 @@ double FrameTimes::ValueOfRank(std::uint64_t rank) const {
 std::uint64_t FrameTimes::CountAfterFirstOver(double factor) const {
     if (count_ < 2)
         return 0;
-    const double line = factor * median();
+    return CountAfterFirstAbove(factor * median());
+}
+
+std::uint64_t FrameTimes::CountAfterFirstAbove(double line) const {
+    if (count_ < 2)
+        return 0;
     // Whole bins above the line's bin, plus exact frames of the line's bin where they are kept.
     const int lineBin = BinOf(line);
     std::uint64_t over = 0;
@@ -87,9 +92,11 @@ std::uint64_t FrameTimes::CountAfterFirstOver(double factor) const {
 
 using Quorvale::Game::GameState;
 
-void RunStats::AddFrame(double ms, int physicsSteps) {
+void RunStats::AddFrame(double ms, int physicsSteps, bool clockRan) {
     frames_.Add(ms);
     (physicsSteps > 0 ? withStep_ : withoutStep_).Add(ms);
+    if (clockRan)
+        clockRunning_.Add(ms);
 }
 
 RunStats::~RunStats() {
@@ -131,7 +138,8 @@ void RunStats::EraseTimings(nlohmann::json& summary) {
          {"ms_per_frame_median", "ms_per_frame_worst", "ms_per_frame_worst_after_first",
           "worst_frame_after_first", "ms_per_frame_p99", "ms_per_frame_p99_9",
           "frames_over_3x_median_after_first", "worst_frames_after_first",
-          "ms_per_frame_median_with_physics_step", "ms_per_frame_median_without_physics_step"})
+          "ms_per_frame_median_with_physics_step", "ms_per_frame_median_without_physics_step",
+          "ms_per_frame_median_clock_running", "frames_over_3x_clock_running_median_after_first"})
         summary.erase(key);
 }
 
@@ -158,6 +166,9 @@ void RunStats::Write(nlohmann::json& out) const {
     out["frames_with_physics_step"] = withStep_.count();
     out["ms_per_frame_median_with_physics_step"] = withStep_.median();
     out["ms_per_frame_median_without_physics_step"] = withoutStep_.median();
+    out["ms_per_frame_median_clock_running"] = clockRunning_.median();
+    out["frames_over_3x_clock_running_median_after_first"] =
+        clockRunning_.count() > 0 ? frames_.CountAfterFirstAbove(3.0 * clockRunning_.median()) : 0;
 }
 
 }  // namespace App

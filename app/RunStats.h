@@ -42,6 +42,8 @@ public:
     // Frames after the first that took more than factor times the median: the spikes a player
     // feels. Frames in the 1 % bin that holds the line are left out.
     std::uint64_t CountAfterFirstOver(double factor) const;
+    // The same against a line given in milliseconds.
+    std::uint64_t CountAfterFirstAbove(double lineMs) const;
     // The worst frames after the first, worst first (at most kWorstKept; ties keep the earlier).
     const std::array<Frame, kWorstKept>& worstFrames() const { return worstFrames_; }
     std::size_t worstFramesKept() const { return worstKept_; }
@@ -65,9 +67,12 @@ public:
     ~RunStats();
     // Subscribes to the scene's hub once it exists; call every frame until it returns true.
     bool Attach();
-    // A frame's time and how many fixed physics steps it ran: a frame with a step and one
-    // without cost different amounts by nature, so each kind gets its own median as well.
-    void AddFrame(double ms, int physicsSteps);
+    // A frame's time, how many fixed physics steps it ran and whether the game clock ran in
+    // it: a frame with a step and one without cost different amounts by nature, so each kind
+    // gets its own median as well. A run that ends early spends most of its frames on a
+    // stopped world (behind the win screen), whose median is no measure of play: the spikes
+    // are counted against the median of the frames with a running clock too.
+    void AddFrame(double ms, int physicsSteps, bool clockRan = true);
     const FrameTimes& frames() const { return frames_; }
     const FrameTimes& framesWithStep() const { return withStep_; }
     const FrameTimes& framesWithoutStep() const { return withoutStep_; }
@@ -81,7 +86,7 @@ private:
     int kills_ = 0, cars_ = 0, coins_ = 0;
     bool attached_ = false;
     void* hub_ = nullptr;
-    FrameTimes frames_, withStep_, withoutStep_;
+    FrameTimes frames_, withStep_, withoutStep_, clockRunning_;
 };
 
 }  // namespace App

@@ -104,6 +104,27 @@ void BM_TypeLookupAfterASpawn(benchmark::State& state) {
 }
 BENCHMARK(BM_TypeLookupAfterASpawn)->Unit(benchmark::kMicrosecond);
 
+// What a spawn costs the type lookups in all: the component joins, a lookup, it leaves again,
+// with a few other lists kept as a running game keeps them.
+void BM_SpawnLookupAndDestroy(benchmark::State& state) {
+    Log::SetStderrLevel(LogLevel::Error);
+    Runtime rt;
+    BuildLookupScene();
+    GameObject* spawner = GameObject::Create("Spawner");
+    rt.Tick(1.0f / 60.0f);
+    FindObjectsOfType<Part<0>>();
+    FindObjectsOfType<CountedPart<8>>();
+    FindObjectsOfType<Component>();
+    std::size_t found = 0;
+    for (auto _ : state) {
+        Spawned* spawned = spawner->AddComponent<Spawned>();
+        found += FindObjectsOfType<ICountable>().size();
+        Object::DestroyImmediate(spawned);
+    }
+    benchmark::DoNotOptimize(found);
+}
+BENCHMARK(BM_SpawnLookupAndDestroy)->Unit(benchmark::kMicrosecond);
+
 // The same walk with a cast per component, as every lookup once paid: the yardstick.
 void BM_TypeWalkCastingEveryComponent(benchmark::State& state) {
     Log::SetStderrLevel(LogLevel::Error);

@@ -12,10 +12,12 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/ui/Button.h"
 #include "game/Ad/AdOnScreen.h"
+#include "game/Foundation/Utils/Point.h"
 #include "game/Game/Destruction/Destructible.h"
 #include "game/Game/IDamagable.h"
 #include "game/Game/LevelRun/GameMessage.h"
 #include "game/Game/LevelRun/Tutorial.h"
+#include "game/Game/Levels/LevelCircle.h"
 #include "game/Game/Pickups/CoinItem.h"
 #include "game/Game/Pickups/HealthPackItem.h"
 #include "game/Game/Pickups/InterractibleItem.h"
@@ -23,7 +25,11 @@
 #include "game/Game/Player/Character.h"
 #include "game/Game/Player/Jetpack.h"
 #include "game/Game/Player/PlayerActions.h"
+#include "game/Game/Police/PoliceEnemyCar.h"
+#include "game/Game/Population/Car.h"
 #include "game/Game/Population/EnemyBoss.h"
+#include "game/Game/Population/StreetFighter.h"
+#include "game/Game/Population/TrafficController.h"
 
 namespace Content {
 namespace {
@@ -334,14 +340,29 @@ bool AutoplayBot::PlayAlong() {
     return false;
 }
 
+void AutoplayBot::PrepareLookups() {
+    // Every kind the bot looks for while it plays, listed when it meets the pig of a scene:
+    // a kind first looked for later (the first hurt, the first fighter, the win) would walk
+    // the whole city on that frame.
+    Engine::PrepareTypeLists<
+        Quorvale::Game::IDamagable, Quorvale::Game::Destructible, Quorvale::Game::InterractibleItem,
+        Quorvale::Game::CoinItem, Quorvale::Game::HealthPackItem, Quorvale::Game::GameMessage,
+        Quorvale::Game::Tutorial, Engine::UI::Button, Quorvale::Data::Levels::LevelCircle,
+        Quorvale::Game::TrafficController, Quorvale::Game::StreetFighter,
+        Quorvale::Game::PoliceEnemyCar, Quorvale::Game::EnemyBoss, Quorvale::Game::Car,
+        Quorvale::Utils::Point>();
+}
+
 void AutoplayBot::EarlyFrame() {
     auto* input = Engine::InputSystem::Get();
     if (!input)
         return;
     if (!pig_) {
         pig_ = Engine::FindObjectOfType<Quorvale::Game::Character>();
-        if (pig_)
+        if (pig_) {
             home_ = pig_->transform()->position();
+            PrepareLookups();
+        }
     }
     Quorvale::Game::Character* pig = pig_.get();
     if (!pig || pig->IsDead()) {

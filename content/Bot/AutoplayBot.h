@@ -46,6 +46,8 @@ public:
     static constexpr int kOrder = -950;  // after input polling (-1000), before UI routing (-900)
     int Order() const override { return kOrder; }
     void EarlyFrame() override;
+    // Lists the kinds of object the bot looks for, so that no lookup in play walks the scene.
+    void PrepareLookups();
     ~AutoplayBot() override;
 
     int attacks() const { return attacks_; }

@@ -108,7 +108,7 @@ void Component::DestroyNow() {
         if (it->get() == this) {
             std::unique_ptr<Component> keep = std::move(*it);
             list.erase(it);
-            Runtime::NoteComponentChange(this);
+            Runtime::NoteComponentRemoved(this);
             return;  // keep deletes this
         }
 }

@@ -1,5 +1,6 @@
 #pragma once
 // Base of all behaviour. The runtime calls the hooks; see Runtime.h for the frame order.
+#include <cstdint>
 #include <exception>
 #include <string>
 #include <vector>
@@ -87,6 +88,8 @@ private:
     // Slots in the runtime's update lists (-1 when absent).
     int updateSlot_ = -1, lateSlot_ = -1, fixedSlot_ = -1;
     int startSlot_ = -1;
+    // When it joined its object: components of an object are kept in this order.
+    std::uint64_t order_ = 0;
 };
 
 // Runs one hook of a component. An exception that escapes it is logged with the hook and the

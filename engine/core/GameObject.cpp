@@ -31,6 +31,7 @@ GameObject::GameObject(const std::string& name, Scene* scene) : name_(name), sce
     auto* t = new Transform();
     t->Attach(this, 0);
     t->awoken_ = true;
+    t->order_ = Runtime::NextOrder();
     components_.emplace_back(t);
     transform_ = t;
 }
@@ -61,8 +62,9 @@ void GameObject::SetLayer(int layer) {
 
 void GameObject::AddComponentInternal(Component* c, unsigned hooks) {
     c->Attach(this, hooks);
+    c->order_ = Runtime::NextOrder();
     components_.emplace_back(c);
-    Runtime::NoteComponentChange(c);
+    Runtime::NoteComponentAdded(c);
     if (scene_->building()) {
         scene_->QueueAwake(c);
     } else if (activeInHierarchy_) {

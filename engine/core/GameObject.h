@@ -1,5 +1,6 @@
 #pragma once
 // A named node of a scene: tag, layer, active flag, a Transform and components.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -113,6 +114,8 @@ private:
     bool activeInHierarchy_ = true;
     Transform* transform_ = nullptr;
     Scene* scene_ = nullptr;
+    // When its scene adopted it: a scene keeps its objects in this order.
+    std::uint64_t order_ = 0;
     std::vector<std::unique_ptr<Component>> components_;
 };
 

@@ -56,20 +56,70 @@ std::vector<Runtime::TypeSlot>& Runtime::TypeSlots() {
     return slots;
 }
 
-int Runtime::AddTypeSlot(bool (*matches)(const Component*)) {
+int Runtime::AddTypeSlot(void* (*cast)(Component*)) {
     auto& slots = TypeSlots();
-    slots.push_back({matches});
+    slots.push_back({cast});
     return static_cast<int>(slots.size()) - 1;
 }
 
-void Runtime::NoteComponentChange(const Component* c) {
-    // Once bumped, a kind needs no further bump until some list catches up with it: a scene
-    // build adding thousands of components tests each kind about once.
-    for (TypeSlot& kind : TypeSlots())
-        if (kind.listed && kind.matches(c)) {
-            ++kind.version;
-            kind.listed = false;
+bool Runtime::KeyOf(const Component* c, TypeKey& key) const {
+    const GameObject* go = c->gameObject();
+    if (!go || !go->scene_)
+        return false;
+    if (go->scene_ == active_.get())
+        key = {kActiveSceneBit | go->order_, c->order_};
+    else if (go->scene_ == persistent_.get())
+        key = {go->order_, c->order_};
+    else
+        return false;  // a scene being built behind a load, or another runtime's
+    return true;
+}
+
+void Runtime::NoteComponentAdded(Component* c) {
+    // Objects join the end of their scene and components the end of their object, so an
+    // entry almost always goes last; the search places the rest (an object moved to the kept
+    // scene, a component added to an older object).
+    for (Runtime* rt = g_runtime; rt; rt = rt->previous_) {
+        TypeKey key;
+        if (!rt->KeyOf(c, key))
+            continue;
+        const auto& slots = TypeSlots();
+        for (std::size_t i = 0; i < rt->typeLists_.size(); ++i) {
+            TypeList& list = rt->typeLists_[i];
+            if (!rt->Current(list))
+                continue;
+            void* t = list.Cast(c, slots[i].cast);
+            if (!t)
+                continue;
+            auto& e = list.entries;
+            auto at = e.end();
+            if (!e.empty() && key < e.back().key)
+                at = std::upper_bound(
+                    e.begin(), e.end(), key,
+                    [](const TypeKey& k, const TypeEntry& x) { return k < x.key; });
+            e.insert(at, TypeEntry{c->gameObject(), c, t, key});
         }
+        return;
+    }
+}
+
+void Runtime::NoteComponentRemoved(const Component* c) {
+    for (Runtime* rt = g_runtime; rt; rt = rt->previous_) {
+        TypeKey key;
+        if (!rt->KeyOf(c, key))
+            continue;
+        for (TypeList& list : rt->typeLists_) {
+            if (!rt->Current(list))
+                continue;
+            auto& e = list.entries;
+            auto at =
+                std::lower_bound(e.begin(), e.end(), key,
+                                 [](const TypeEntry& x, const TypeKey& k) { return x.key < k; });
+            if (at != e.end() && at->component == c)
+                e.erase(at);
+        }
+        return;
+    }
 }
 
 void* Runtime::TypeList::Cast(Component* c, void* (*cast)(Component*)) {

@@ -69,24 +69,36 @@ public:
     std::size_t updateCount() const { return update_.size(); }
 
     // All components of type T on objects in loaded scenes, in scene order (the kept objects
-    // first, then by creation, then component order). Each type keeps the list of its
-    // components between calls and walks the scenes again only after a component of that
-    // type was added or removed, an object holding one made, destroyed or moved, or the
-    // scenes switched; being active and alive is checked on every call.
+    // first, then by creation, then component order). A type's first lookup walks the scenes;
+    // from then on its list follows every component that joins or leaves them (added or
+    // removed, its object made, destroyed or moved to another scene) and is walked again only
+    // when the scenes switch. Being active and alive is checked on every call.
     template <class T>
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
     template <class T>
     T* FindObjectOfType(bool includeInactive = false) const;
+    // Builds the lists of these types now (behind a load, at a start), so that their first
+    // lookups in play cost no walk of the scenes.
+    template <class... Ts>
+    void PrepareTypeLists() const {
+        (TypeEntries<Ts>(), ...);
+    }
+    // How many times a type list was walked from the scenes (first lookups, scene switches).
+    std::uint64_t typeListWalks() const { return typeListWalks_; }
     // Calls fn(const GameObject&) for the live objects of the loaded scenes (the kept ones
     // first) until it returns true.
     template <class Fn>
     void ForEachLoadedObject(bool includeInactive, Fn fn) const;
 
-    // Told of a component joining or leaving the scene lists (added, removed, its object
-    // adopted or released by a scene): the type lists it belongs to are walked again.
-    static void NoteComponentChange(const Component* c);
+    // Told of a component joining or leaving a scene (added to or removed from its object, its
+    // object adopted or released by a scene): the type lists of the runtime that shows that
+    // scene take it in or let it go in place.
+    static void NoteComponentAdded(Component* c);
+    static void NoteComponentRemoved(const Component* c);
     // Told when whole scenes come or go: every type list is walked again.
     static void NoteScenesChange() { ++scenesVersion_; }
+    // A rising count that orders objects in a scene and components on an object.
+    static std::uint64_t NextOrder() { return ++order_; }
 
 private:
     friend class Component;
@@ -113,20 +125,26 @@ private:
     void ForEachSystem(Fn fn);
     static void Compact(std::vector<Component*>& list, int Component::*slot, bool& dirty);
 
-    // One kind of type lookup. Process-wide, so that a change made while another runtime is
-    // current still reaches every runtime's lists.
+    // One kind of type lookup, process-wide: the cast to the looked-for type.
     struct TypeSlot {
-        bool (*matches)(const Component*);
-        std::uint64_t version = 0;
-        bool listed = false;  // some runtime holds a list at `version`: changes must bump it
+        void* (*cast)(Component*);
+    };
+    // Where an entry stands in scene order: the kept scene before the active one, then the
+    // object's and the component's order.
+    struct TypeKey {
+        std::uint64_t object, component;
+        friend bool operator<(const TypeKey& a, const TypeKey& b) {
+            return a.object != b.object ? a.object < b.object : a.component < b.component;
+        }
     };
     struct TypeEntry {
         const GameObject* go;
         const Component* component;
         void* typed;  // the component as the looked-for type
+        TypeKey key;
     };
     struct TypeList {
-        std::uint64_t version = 0, scenesVersion = 0;
+        std::uint64_t scenesVersion = 0;
         bool built = false;
         std::vector<TypeEntry> entries;
         // What the cast gives for each concrete component class met so far (the offset of the
@@ -139,14 +157,22 @@ private:
         void* Cast(Component* c, void* (*cast)(Component*));
     };
     static std::vector<TypeSlot>& TypeSlots();
-    static int AddTypeSlot(bool (*matches)(const Component*));
+    static int AddTypeSlot(void* (*cast)(Component*));
+    // The key of a component of one of this runtime's scenes; false for any other scene.
+    bool KeyOf(const Component* c, TypeKey& key) const;
+    bool Current(const TypeList& list) const {
+        return list.built && list.scenesVersion == scenesVersion_;
+    }
     template <class T>
     static int TypeSlotOf();
     template <class T>
     const std::vector<TypeEntry>& TypeEntries() const;
     static bool Listable(const TypeEntry& e, bool includeInactive);
     static inline std::uint64_t scenesVersion_ = 0;
+    static inline std::uint64_t order_ = 0;
+    static constexpr std::uint64_t kActiveSceneBit = std::uint64_t{1} << 63;
     mutable std::vector<TypeList> typeLists_;
+    mutable std::uint64_t typeListWalks_ = 0;
 
     RoutineScheduler routines_;
     std::unique_ptr<Scene> persistent_;
@@ -194,7 +220,7 @@ void Runtime::ForEachLoadedObject(bool includeInactive, Fn fn) const {
 template <class T>
 int Runtime::TypeSlotOf() {
     static const int slot =
-        AddTypeSlot([](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; });
+        AddTypeSlot([](Component* c) -> void* { return static_cast<void*>(dynamic_cast<T*>(c)); });
     return slot;
 }
 
@@ -204,24 +230,23 @@ const std::vector<Runtime::TypeEntry>& Runtime::TypeEntries() const {
     if (typeLists_.size() <= static_cast<std::size_t>(slot))
         typeLists_.resize(static_cast<std::size_t>(slot) + 1);
     TypeList& list = typeLists_[static_cast<std::size_t>(slot)];
-    TypeSlot& kind = TypeSlots()[static_cast<std::size_t>(slot)];
-    if (list.built && list.version == kind.version && list.scenesVersion == scenesVersion_)
+    if (Current(list))
         return list.entries;
+    void* (*cast)(Component*) = TypeSlots()[static_cast<std::size_t>(slot)].cast;
     list.entries.clear();
+    std::uint64_t sceneBit = 0;
     for (const Scene* s : {persistent_.get(), active_.get()}) {
-        if (!s)
-            continue;
-        for (auto& go : s->objects())
-            for (auto& c : go->components())
-                if (void* t = list.Cast(c.get(), [](Component* x) -> void* {
-                        return static_cast<void*>(dynamic_cast<T*>(x));
-                    }))
-                    list.entries.push_back({go.get(), c.get(), t});
+        if (s)
+            for (auto& go : s->objects())
+                for (auto& c : go->components())
+                    if (void* t = list.Cast(c.get(), cast))
+                        list.entries.push_back(
+                            {go.get(), c.get(), t, {sceneBit | go->order_, c->order_}});
+        sceneBit = kActiveSceneBit;
     }
     list.built = true;
-    list.version = kind.version;
     list.scenesVersion = scenesVersion_;
-    kind.listed = true;
+    ++typeListWalks_;
     return list.entries;
 }
 
@@ -250,6 +275,10 @@ T* FindObjectOfType(bool includeInactive = false) {
 template <class T>
 std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
     return Runtime::Current().FindObjectsOfType<T>(includeInactive);
+}
+template <class... Ts>
+void PrepareTypeLists() {
+    Runtime::Current().PrepareTypeLists<Ts...>();
 }
 
 }  // namespace Engine

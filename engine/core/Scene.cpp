@@ -22,9 +22,10 @@ std::vector<GameObject*> Scene::GetRootGameObjects() const {
 
 void Scene::Adopt(std::unique_ptr<GameObject> go) {
     go->scene_ = this;
+    go->order_ = Runtime::NextOrder();
     objects_.push_back(std::move(go));
     for (auto& c : objects_.back()->components())
-        Runtime::NoteComponentChange(c.get());
+        Runtime::NoteComponentAdded(c.get());
 }
 
 std::unique_ptr<GameObject> Scene::Release(GameObject* go) {
@@ -33,7 +34,7 @@ std::unique_ptr<GameObject> Scene::Release(GameObject* go) {
             auto owned = std::move(objects_[i]);
             objects_.erase(objects_.begin() + static_cast<std::ptrdiff_t>(i));
             for (auto& c : owned->components())
-                Runtime::NoteComponentChange(c.get());
+                Runtime::NoteComponentRemoved(c.get());
             return owned;
         }
     }

@@ -161,6 +161,29 @@ TEST(RunStatsTest, SummarySplitsFramesByPhysicsStep) {
     EXPECT_TRUE(out.contains("ms_per_frame_p99_9"));
 }
 
+// A run won early: most frames are of the stopped world behind the win screen, so the whole
+// run's median is a stopped frame and ordinary play reads as spikes against it; the line from
+// the frames with a running clock counts only the real spike.
+TEST(RunStatsTest, SpikesAreAlsoCountedAgainstTheRunningClocksMedian) {
+    App::RunStats stats;
+    stats.AddFrame(20.0, 0, false);  // the first frame, set-up
+    for (int i = 0; i < 400; ++i)
+        stats.AddFrame(i % 2 ? 0.30 : 0.34, 1, true);
+    stats.AddFrame(1.5, 1, true);  // the spike
+    for (int i = 0; i < 600; ++i)
+        stats.AddFrame(0.08, 0, false);
+    nlohmann::json out;
+    stats.Write(out);
+    EXPECT_NEAR(out["ms_per_frame_median"].get<double>(), 0.08, 0.001);
+    EXPECT_EQ(out["frames_over_3x_median_after_first"], 401);  // every frame of play
+    EXPECT_NEAR(out["ms_per_frame_median_clock_running"].get<double>(), 0.34, 0.002);
+    EXPECT_EQ(out["frames_over_3x_clock_running_median_after_first"], 1);
+    // The figures measure the machine: a seeded summary compares without them.
+    App::RunStats::EraseTimings(out);
+    EXPECT_FALSE(out.contains("ms_per_frame_median_clock_running"));
+    EXPECT_FALSE(out.contains("frames_over_3x_clock_running_median_after_first"));
+}
+
 #ifdef SNOUT_TEST_HAS_ALLOCATOR_HOOKS
 std::atomic<bool> g_watching{false};
 std::atomic<std::size_t> g_largest{0};

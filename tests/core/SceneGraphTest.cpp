@@ -1,3 +1,7 @@
+#include <random>
+#include <string>
+#include <vector>
+
 #include "support/TestRuntime.h"
 
 using namespace Engine;
@@ -189,6 +193,182 @@ TEST_F(SceneGraphTest, TypeLookupsCastEveryClassToTheLookedForType) {
         late = one->GetComponent<CountedLate>();
         child->gameObject()->AddComponent<Marker>();
     }
+}
+
+// What a lookup must answer: a walk of the scenes as they stand, in scene order.
+template <class T>
+std::vector<T*> WalkedLookup(bool includeInactive) {
+    std::vector<T*> out;
+    Runtime& rt = Runtime::Current();
+    for (Scene* s : {rt.persistentScene(), rt.activeScene()})
+        for (auto& go : s->objects()) {
+            if (!go->IsAlive() || go->IsDestroyRequested() ||
+                (!includeInactive && !go->activeInHierarchy()))
+                continue;
+            for (auto& c : go->components())
+                if (auto* t = dynamic_cast<T*>(c.get()); t && c->IsAlive())
+                    out.push_back(t);
+        }
+    return out;
+}
+
+// Random changes of every kind the scenes see, each followed by lookups checked against a walk:
+// the kept lists must match a walk in content and order whatever the history.
+class SceneChurn {
+public:
+    explicit SceneChurn(unsigned seed) : rng_(seed) {}
+
+    void Change() {
+        std::vector<GameObject*> live;
+        Runtime& rt = Runtime::Current();
+        for (Scene* s : {rt.persistentScene(), rt.activeScene()})
+            for (auto& go : s->objects())
+                if (go->IsAlive() && !go->IsDestroyRequested())
+                    live.push_back(go.get());
+        auto any = [&]() -> GameObject* {
+            return live.empty() ? nullptr : live[Pick(live.size())];
+        };
+        GameObject* go = any();
+        switch (live.empty() ? 0 : Pick(9)) {
+            case 0:  // a new object, sometimes with a component at once
+            case 1: {
+                GameObject* made = GameObject::Create("Made");
+                if (Pick(2))
+                    AddSome(made);
+                break;
+            }
+            case 2:  // a component on an older object
+                AddSome(go);
+                break;
+            case 3:  // one component removed (now or at the end of the frame)
+                if (go->components().size() > 1) {
+                    Component* c = go->components()[1 + Pick(go->components().size() - 1)].get();
+                    if (Pick(2))
+                        Object::DestroyImmediate(c);
+                    else
+                        Object::Destroy(c);
+                }
+                break;
+            case 4:  // an object with its children
+                if (Pick(2))
+                    Object::DestroyImmediate(go);
+                else
+                    Object::Destroy(go);
+                break;
+            case 5:  // reparented, which may move it between the scenes
+                if (GameObject* parent = any(); parent && parent != go && !IsBelow(parent, go))
+                    go->transform()->SetParent(parent->transform());
+                else
+                    go->transform()->SetParent(nullptr);
+                break;
+            case 6:
+                SceneManager::DontDestroyOnLoad(go);
+                break;
+            case 7:
+                go->SetActive(!go->activeSelf());
+                break;
+            default:
+                break;
+        }
+    }
+
+    static void Check() {
+        for (bool inactive : {false, true}) {
+            SCOPED_TRACE(inactive ? "inactive included" : "active only");
+            ASSERT_EQ(FindObjectsOfType<Target>(inactive), WalkedLookup<Target>(inactive));
+            ASSERT_EQ(FindObjectsOfType<IHittable>(inactive), WalkedLookup<IHittable>(inactive));
+            ASSERT_EQ(FindObjectsOfType<ICounted>(inactive), WalkedLookup<ICounted>(inactive));
+            ASSERT_EQ(FindObjectsOfType<Marker>(inactive), WalkedLookup<Marker>(inactive));
+            ASSERT_EQ(FindObjectsOfType<Transform>(inactive), WalkedLookup<Transform>(inactive));
+        }
+    }
+
+private:
+    std::size_t Pick(std::size_t n) {
+        return std::uniform_int_distribution<std::size_t>(0, n - 1)(rng_);
+    }
+    void AddSome(GameObject* go) {
+        switch (Pick(4)) {
+            case 0:
+                go->AddComponent<Target>();
+                break;
+            case 1:
+                go->AddComponent<TargetChild>();
+                break;
+            case 2:
+                go->AddComponent<CountedLate>();
+                break;
+            default:
+                go->AddComponent<Marker>();
+                break;
+        }
+    }
+    static bool IsBelow(GameObject* a, GameObject* b) {
+        for (Transform* t = a->transform(); t; t = t->parent())
+            if (t == b->transform())
+                return true;
+        return false;
+    }
+    std::mt19937 rng_;
+};
+
+// Changes the scenes from inside the frame's update pass and looks up while it does.
+class Churner : public Component {
+public:
+    void Update() override {
+        for (int i = 0; i < 3 && churn; ++i) {
+            churn->Change();
+            SceneChurn::Check();
+        }
+    }
+    SceneChurn* churn = nullptr;
+};
+
+TEST_F(SceneGraphTest, TypeListsKeptInPlaceMatchAWalkAfterAnyHistory) {
+    for (unsigned seed : {1u, 2u, 3u}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        SceneChurn churn(seed);
+        SceneChurn::Check();  // every list built before the changes start
+        const std::uint64_t walks = runtime->typeListWalks();
+        for (int step = 0; step < 400 && !HasFatalFailure(); ++step) {
+            churn.Change();
+            SceneChurn::Check();
+            if (step % 25 == 0)
+                Tick();  // the end of a frame takes what was destroyed
+        }
+        // A kept scene object that changes the scenes during the update pass.
+        auto* churner = GameObject::Create("Churner")->AddComponent<Churner>();
+        SceneManager::DontDestroyOnLoad(churner->gameObject());
+        churner->churn = &churn;
+        Ref<GameObject> churnerObject(churner->gameObject());
+        for (int frame = 0; frame < 20 && !HasFatalFailure(); ++frame) {
+            Tick();
+            SceneChurn::Check();
+        }
+        // Nothing above switched scenes, so no list was walked again.
+        EXPECT_EQ(runtime->typeListWalks(), walks);
+        if (GameObject* left = churnerObject.get())  // the churn may have taken it
+            Object::DestroyImmediate(left);
+    }
+}
+
+TEST_F(SceneGraphTest, TypeListsAreWalkedAgainWhenTheScenesSwitch) {
+    SceneManager::RegisterScene(
+        "churn-next", [](Scene&) { GameObject::Create("InNext")->AddComponent<Target>(); });
+    auto* kept = GameObject::Create("Kept")->AddComponent<Target>();
+    SceneManager::DontDestroyOnLoad(kept->gameObject());
+    GameObject::Create("Old")->AddComponent<Target>();
+    EXPECT_EQ(FindObjectsOfType<Target>().size(), 2u);
+    ASSERT_TRUE(SceneManager::LoadScene("churn-next"));
+    // What is built behind the load is not in the loaded scenes yet.
+    EXPECT_EQ(FindObjectsOfType<Target>().size(), 2u);
+    Tick();
+    const std::vector<Target*> after = FindObjectsOfType<Target>();
+    ASSERT_EQ(after.size(), 2u);
+    EXPECT_EQ(after[0], kept);
+    EXPECT_EQ(after[1]->gameObject()->name(), "InNext");
+    EXPECT_EQ(after, WalkedLookup<Target>(false));
+    SceneManager::UnregisterScene("churn-next");
 }
 
 TEST_F(SceneGraphTest, FindByNameAndTagSeeActiveObjectsOnly) {

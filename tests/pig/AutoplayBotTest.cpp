@@ -24,6 +24,17 @@ TEST_F(AutoplayBotRun, KnocksDownEveryDummyWithinHalfAMinute) {
     EXPECT_FALSE(pig->IsDead());
 }
 
+// The kinds the bot looks for are listed when it meets the pig: half a minute of play, with
+// dummies knocked down, walks no type list over the scene again.
+TEST_F(AutoplayBotRun, ItsLookupsWalkTheSceneOnlyWhenItMeetsThePig) {
+    rt->AddSystem<Content::AutoplayBot>();
+    Frames(1);
+    const std::uint64_t walks = rt->typeListWalks();
+    Seconds(30);
+    ASSERT_TRUE(Dummy("Dummy0")->IsDead());
+    EXPECT_EQ(rt->typeListWalks(), walks);
+}
+
 TEST_F(AutoplayBotRun, WithoutAPigItTouchesNoControl) {
     rt->AddSystem<Content::AutoplayBot>();
     Engine::SceneManager::LoadScene("empty");
