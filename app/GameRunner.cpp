@@ -182,9 +182,15 @@ int RunGame(const RunOptions& o) {
     // A scene's load is done once its first frames have drawn (the renderer uploads what it
     // sees and drops the CPU copies): then its leftovers go back to the system.
     int trimAfterFrames = kFramesBeforeTrim;
+    // The first frame of a scene loaded later (from the menu, a restart) goes into the log: it
+    // is the frame that meets the scene's meshes and draw paths first. The scene switches at
+    // the end of a frame, so it is the frame after the one that raised the event.
+    int firstFrameIn = 0;
     Engine::SceneManager::sceneLoaded().Subscribe(
-        &trimAfterFrames,
-        [&trimAfterFrames](Engine::Scene&) { trimAfterFrames = kFramesBeforeTrim; });
+        &trimAfterFrames, [&trimAfterFrames, &firstFrameIn](Engine::Scene&) {
+            trimAfterFrames = kFramesBeforeTrim;
+            firstFrameIn = 2;
+        });
     for (long frame = 0; limit < 0 || frame < limit; ++frame) {
         if (window) {
             // Keyboard, mouse, gamepads and the close button; the input system copies the
@@ -236,11 +242,15 @@ int RunGame(const RunOptions& o) {
                 " ms after start");
         if (frame == 0)
             Engine::Log::Info("Run: scene '" + scene + "' is running");
-        stats.AddFrame(
+        const double frameMs =
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
-                .count(),
-            static_cast<int>(Engine::Time::S().fixedStepCount - stepsBefore),
-            Engine::Time::S().deltaTime > 0);
+                .count();
+        if (firstFrameIn > 0 && --firstFrameIn == 0 && frame > 1)
+            if (const Engine::Scene* active = Engine::SceneManager::GetActiveScene())
+                Engine::Log::Info("Run: first frame of scene '" + active->name() + "' took " +
+                                  std::to_string(std::lround(frameMs)) + " ms");
+        stats.AddFrame(frameMs, static_cast<int>(Engine::Time::S().fixedStepCount - stepsBefore),
+                       Engine::Time::S().deltaTime > 0);
         if (trimAfterFrames > 0 && --trimAfterFrames == 0)
             Engine::Memory::TrimHeap();
     }

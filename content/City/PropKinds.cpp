@@ -146,14 +146,20 @@ MeshPtr BoxModel() {
     return b.Build("PropBox");
 }
 
+// The trunk and the crown are two meshes: the crown is where the follow camera passes through.
 MeshPtr TreeModel() {
     MeshBuilder b;
     b.Cylinder(0.18f, 2.4f, 8, kTrunk, At({0, 1.2f, 0}));
+    b.Cylinder(0.5f, 0.08f, 10, kFencePost, At({0, 0.04f, 0}));
+    return b.Build("PropTree");
+}
+
+MeshPtr TreeCrown() {
+    MeshBuilder b;
     b.Sphere(1.3f, 10, 7, kLeaves, At({0, 3.3f, 0}));
     b.Sphere(0.9f, 8, 6, kLeavesLight, At({0.55f, 3.9f, 0.3f}));
     b.Sphere(0.8f, 8, 6, kLeavesLight, At({-0.6f, 3.7f, -0.35f}));
-    b.Cylinder(0.5f, 0.08f, 10, kFencePost, At({0, 0.04f, 0}));
-    return b.Build("PropTree");
+    return b.Build("PropTreeCrown");
 }
 
 // Far stand-ins: the same parts and silhouettes with fewer facets and square edges, for
@@ -191,21 +197,25 @@ MeshPtr HydrantFar() {
 MeshPtr TreeFar() {
     MeshBuilder b;
     b.Cylinder(0.18f, 2.4f, 5, kTrunk, At({0, 1.2f, 0}));
-    b.Sphere(1.3f, 8, 5, kLeaves, At({0, 3.3f, 0}));
-    b.Sphere(0.9f, 6, 4, kLeavesLight, At({0.55f, 3.9f, 0.3f}));
-    b.Sphere(0.8f, 6, 4, kLeavesLight, At({-0.6f, 3.7f, -0.35f}));
     b.Cylinder(0.5f, 0.08f, 6, kFencePost, At({0, 0.04f, 0}));
     return b.Build("PropTreeFar");
 }
 
-// Low's far tree: the same trunk and three crowns as coarse as still reads round.
-MeshPtr TreeFarSimple() {
+MeshPtr TreeCrownFar() {
     MeshBuilder b;
-    b.Cylinder(0.18f, 2.4f, 4, kTrunk, At({0, 1.2f, 0}));
+    b.Sphere(1.3f, 8, 5, kLeaves, At({0, 3.3f, 0}));
+    b.Sphere(0.9f, 6, 4, kLeavesLight, At({0.55f, 3.9f, 0.3f}));
+    b.Sphere(0.8f, 6, 4, kLeavesLight, At({-0.6f, 3.7f, -0.35f}));
+    return b.Build("PropTreeCrownFar");
+}
+
+// Low's far crown: the same three balls as coarse as still reads round.
+MeshPtr TreeCrownFarSimple() {
+    MeshBuilder b;
     b.Sphere(1.3f, 6, 3, kLeaves, At({0, 3.3f, 0}));
     b.Sphere(0.9f, 5, 3, kLeavesLight, At({0.55f, 3.9f, 0.3f}));
     b.Sphere(0.8f, 5, 3, kLeavesLight, At({-0.6f, 3.7f, -0.35f}));
-    return b.Build("PropTreeFarSimple");
+    return b.Build("PropTreeCrownFarSimple");
 }
 
 MeshPtr KioskModel() {
@@ -242,7 +252,7 @@ const std::vector<PropKind> kKinds = {
     {"box",     {0.9f, 0.9f, 0.9f},  8,   BreakKind::Wood, "Break_box",     "propBox",     kCrate,
      &Cached<BoxModel>, nullptr, {}},
     {"tree",    {0.6f, 3.0f, 0.6f},  80,  BreakKind::Plant, "Break_tree",    "propTree",    kLeavesLight,
-     &Cached<TreeModel>, nullptr, {}},
+     &Cached<TreeModel>, nullptr, {}, &Cached<TreeCrown>},
     {"kiosk",   {2.3f, 2.6f, 2.2f},  150, BreakKind::Glass, "Break_kiosk",   "propKiosk",   kStripeRed,
      &Cached<KioskModel>, nullptr, {}},
 };
@@ -254,14 +264,32 @@ struct FarModel {
     const char* kind;
     MeshPtr (*model)();
     float distance;
-    MeshPtr (*simple)() = nullptr;
+    MeshPtr (*crown)() = nullptr;
+    MeshPtr (*simpleCrown)() = nullptr;  // for qualities that draw simple models
 };
 constexpr FarModel kFarModels[] = {
     {"lamp", &Cached<LampFar>, 35.0f},
     {"bench", &Cached<BenchFar>, 30.0f},
     {"hydrant", &Cached<HydrantFar>, 25.0f},
-    {"tree", &Cached<TreeFar>, 40.0f, &Cached<TreeFarSimple>},
+    {"tree", &Cached<TreeFar>, 40.0f, &Cached<TreeCrownFar>, &Cached<TreeCrownFarSimple>},
 };
+
+const FarModel* FindFarModel(const PropKind& kind) {
+    for (const FarModel& far : kFarModels)
+        if (kind.name == std::string_view(far.kind))
+            return &far;
+    return nullptr;
+}
+
+Render::MeshRenderer* AddPart(Scene& scene, GameObject& prop, const char* name, MeshPtr mesh,
+                              Render::MaterialPtr material) {
+    GameObject* part = GameObject::Create(name, &scene);
+    part->transform()->SetParent(prop.transform(), false);
+    part->SetLayer(kPropLayer);
+    auto* renderer = part->AddComponent<Render::MeshRenderer>(std::move(mesh), std::move(material));
+    renderer->hideWhenCameraInside = true;
+    return renderer;
+}
 
 }  // namespace
 
@@ -286,23 +314,28 @@ GameObject* SpawnProp(Scene& scene, const PropKind& kind, const Vector3& at, flo
     box->SetSize(kind.colliderSize);
     box->SetCenter({0, kind.colliderSize.y * 0.5f, 0});
     auto* renderer = go->AddComponent<Render::MeshRenderer>(kind.model(), nullptr);
-    for (const FarModel& far : kFarModels)
-        if (kind.name == std::string_view(far.kind)) {
-            renderer->farMesh = far.model();
-            renderer->farDistance = far.distance;
-            if (far.simple)
-                renderer->lowFarMesh = far.simple();
+    renderer->hideWhenCameraInside = true;
+    const FarModel* far = FindFarModel(kind);
+    if (far) {
+        renderer->farMesh = far->model();
+        renderer->farDistance = far->distance;
+    }
+    if (kind.crown) {
+        Render::MeshRenderer* crown = AddPart(scene, *go, "Crown", kind.crown(), nullptr);
+        if (far && far->crown) {
+            crown->farMesh = far->crown();
+            crown->farDistance = far->distance;
+            if (far->simpleCrown)
+                crown->lowFarMesh = far->simpleCrown();
         }
+    }
     if (kind.glow) {
         static const Render::MaterialPtr glowMaterial = [] {
             auto m = Render::MakeMaterial(Color::White(), "PropGlow");
             m->emissive = Color(0.9f, 0.8f, 0.5f);
             return m;
         }();
-        GameObject* head = GameObject::Create("Glow", &scene);
-        head->transform()->SetParent(go->transform(), false);
-        head->SetLayer(kPropLayer);
-        head->AddComponent<Render::MeshRenderer>(kind.glow(), glowMaterial)->castShadows = false;
+        AddPart(scene, *go, "Glow", kind.glow(), glowMaterial)->castShadows = false;
     }
     go->AddComponent<CityProp>()->kind = &kind;
     MakeBreakable(*go, kind);

@@ -24,13 +24,18 @@ struct PropKind {
     // An optional glowing part (lamp heads), shared likewise; null when none.
     Engine::Render::MeshPtr (*glow)();
     Engine::Color glowColor;
+    // An optional crown (trees): a mesh of its own over the model, so the follow camera
+    // passing through it hides the crown only, not the trunk; null when none.
+    Engine::Render::MeshPtr (*crown)() = nullptr;
 };
 
 const std::vector<PropKind>& PropKinds();
 const PropKind* FindPropKind(const std::string& name);
 
 // A prop of `kind` standing at `at` (its base), turned by `yaw` degrees: model, collider,
-// tag "Destructible", the prop layer, and its breaking behaviour.
+// tag "Destructible", the prop layer, and its breaking behaviour. Every part of it is hidden
+// from a camera whose near plane reaches into it (the follow camera runs through crowns and
+// lamp heads, and a camera pulled in by a wall meets the low props).
 Engine::GameObject* SpawnProp(Engine::Scene& scene, const PropKind& kind, const Engine::Vector3& at,
                               float yaw, const std::string& name);
 // Gives a built prop what makes it breakable: a Destructible of the kind's material, with the

@@ -4,6 +4,7 @@
 #include "content/Police/OfficerAnimation.h"
 #include "content/Police/PoliceModels.h"
 #include "content/Police/PoliceNames.h"
+#include "content/Population/PersonAnimation.h"
 #include "content/Population/PopulationNames.h"
 #include "engine/animation/Animator.h"
 #include "engine/audio/AudioSource.h"
@@ -51,7 +52,9 @@ void BuildOfficerTemplate(GameObject& root) {
     agent->SetAngularSpeed(420);
     agent->SetAcceleration(14);
     agent->SetObstacleAvoidanceType(ObstacleAvoidanceType::LowQuality);
-    root.AddComponent<Animator>()->SetController(OfficerAnimatorController());
+    auto* animator = root.AddComponent<Animator>();
+    animator->SetController(OfficerAnimatorController());
+    Pop::CullPersonPose(*animator, h);
     root.AddComponent<Quorvale::Utils::Timer>();
 
     auto* officer = root.AddComponent<PoliceEnemy>();

@@ -3,6 +3,8 @@
 #include <map>
 #include <string>
 
+#include "engine/animation/Animator.h"
+
 namespace Content::Population {
 namespace {
 
@@ -161,6 +163,14 @@ std::shared_ptr<const Engine::AnimatorController> PersonAnimatorController(const
     if (it == cache.end())
         it = cache.emplace(&build, Build(build)).first;
     return it->second;
+}
+
+void CullPersonPose(Engine::Animator& animator, float height) {
+    animator.culling.mode = Engine::AnimatorCullingMode::CullUpdateTransforms;
+    animator.culling.center = {0, height / 2, 0};
+    animator.culling.radius = 1.5f * height;
+    animator.culling.farDistance = 30;
+    animator.culling.farInterval = 3;
 }
 
 }  // namespace Content::Population

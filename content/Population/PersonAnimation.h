@@ -7,6 +7,10 @@
 #include "content/Population/PersonRig.h"
 #include "engine/animation/AnimatorController.h"
 
+namespace Engine {
+class Animator;
+}
+
 namespace Content::Population {
 
 // Speeds (m/s of the navigation agent) above which the walk and the run play.
@@ -16,5 +20,11 @@ inline constexpr float kRunAbove = 4.2f;
 // Cached per build (the builds are the constants of PersonRig.h).
 std::shared_ptr<const Engine::AnimatorController> PersonAnimatorController(
     const PersonRig::Build& build);
+
+// Opts a person `height` metres tall into animator culling: nobody sees the limbs of people
+// off screen, and a figure 30 m away moves its limbs smoothly enough at 20 poses a second.
+// The bounds reach past the body to the tip of its shadow under the street's sun (about 48
+// degrees high), so a shadow in view keeps moving.
+void CullPersonPose(Engine::Animator& animator, float height);
 
 }  // namespace Content::Population

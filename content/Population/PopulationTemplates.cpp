@@ -105,14 +105,7 @@ void BuildPersonTemplate(GameObject& root, const PersonLook& look, const Fighter
     agent->SetObstacleAvoidanceType(ObstacleAvoidanceType::LowQuality);
     auto* animator = root.AddComponent<Animator>();
     animator->SetController(PersonAnimatorController(look.build));
-    // Nobody sees the limbs of people off screen, and a figure 30 m away moves its limbs
-    // smoothly enough at 20 poses a second. The bounds reach past the body to the tip of its
-    // shadow under the street's sun (about 48 degrees high), so a shadow in view keeps moving.
-    animator->culling.mode = AnimatorCullingMode::CullUpdateTransforms;
-    animator->culling.center = {0, h / 2, 0};
-    animator->culling.radius = 1.5f * h;
-    animator->culling.farDistance = 30;
-    animator->culling.farInterval = 3;
+    CullPersonPose(*animator, h);
     root.AddComponent<Quorvale::Utils::Timer>();
     fighter.health = tune.health;
     fighter.damage = tune.damage;

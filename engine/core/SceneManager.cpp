@@ -1,6 +1,7 @@
 #include "engine/core/SceneManager.h"
 
 #include <map>
+#include <utility>
 
 #include "engine/core/BackgroundFileWriter.h"
 #include "engine/core/GameObject.h"
@@ -23,6 +24,7 @@ Event<Scene&>& LoadedEvent() {
     static Event<Scene&> e;
     return e;
 }
+bool g_holdActivation = false;  // for the end of this frame only
 
 // Objects created while a builder or load step runs go into the scene being built.
 class BuildTarget {
@@ -163,8 +165,13 @@ void SceneManager::Advance() {
         st.op->progress_ = 0.9f * (st.doneWeight / st.totalWeight);
 }
 
+void SceneManager::HoldActivationThisFrame() {
+    g_holdActivation = true;
+}
+
 void SceneManager::EndFrame() {
     Runtime& rt = Runtime::Current();
+    const bool hold = std::exchange(g_holdActivation, false);
     if (!rt.load_)
         return;
     auto& st = *rt.load_;
@@ -173,7 +180,7 @@ void SceneManager::EndFrame() {
         Advance();
         return;  // the switch happens in a later frame
     }
-    if (st.op && !st.op->allowSceneActivation) {
+    if (st.op && (!st.op->allowSceneActivation || hold)) {
         st.op->progress_ = 0.9f;
         return;
     }

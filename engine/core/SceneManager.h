@@ -51,6 +51,11 @@ public:
     // Builds over several frames; progress goes 0 to 0.9 while building and 1 when active.
     static std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name);
 
+    // Keeps a load started with LoadSceneAsync from switching in at the end of this frame,
+    // even when it is built (a system still preparing for the new scene calls it on every
+    // frame it needs). A load started with LoadScene switches in regardless.
+    static void HoldActivationThisFrame();
+
     static void DontDestroyOnLoad(class GameObject* go);
 
     // Raised after a new scene became active.

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -312,9 +313,13 @@ void NavigationWorld::Register(NavMeshAgent* a) {
     if (std::find(agents_.begin(), agents_.end(), a) == agents_.end())
         agents_.push_back(a);
     a->world_ = this;
-    if (mesh_ && !Place(a, a->transform()->position()))
-        Log::Warning("NavMeshAgent '" + a->name() +
-                     "' is not close enough to the navigation mesh to be placed");
+    const Vector3 at = a->transform()->position();
+    if (mesh_ && !Place(a, at)) {
+        char where[96];
+        std::snprintf(where, sizeof where, " at (%.1f, %.1f, %.1f)", at.x, at.y, at.z);
+        Log::Warning("NavMeshAgent '" + a->name() + "'" + where +
+                     " is not close enough to the navigation mesh to be placed");
+    }
 }
 
 void NavigationWorld::Unregister(NavMeshAgent* a) {

@@ -54,6 +54,39 @@ struct OpaqueOrder {
     DrawBatch batch;
 };
 
+// How far from the eye the near plane reaches: its corners for a perspective view.
+float NearPlaneReach(const CameraView& cam, float aspect) {
+    const float n = std::max(1e-4f, cam.nearClip);
+    if (cam.orthographic)
+        return n;
+    const float halfH =
+        n * std::tan(Mathf::Clamp(cam.fieldOfView, 1.0f, 179.0f) * 0.5f * Mathf::Deg2Rad);
+    const float halfW = halfH * std::max(aspect, 1e-4f);
+    return std::sqrt(n * n + halfH * halfH + halfW * halfW);
+}
+
+float MinScale(const Matrix4& m) {
+    return std::sqrt(
+        std::min({glm::dot(Vector3(m[0]), Vector3(m[0])), glm::dot(Vector3(m[1]), Vector3(m[1])),
+                  glm::dot(Vector3(m[2]), Vector3(m[2]))}));
+}
+
+// True when the near plane may cut into the item's bounds: the eye lies within them, grown by
+// the near plane's reach. The sphere test first keeps the inverse off every other item.
+bool NearPlaneInside(const DrawItem& item, const Vector3& center, float radius, const Vector3& eye,
+                     float reach) {
+    if (SqrMagnitude(eye - center) > (radius + reach) * (radius + reach))
+        return false;
+    const float scale = MinScale(item.model);
+    if (!(scale > 1e-6f))
+        return false;
+    const Bounds& b = item.mesh->GetBounds();
+    const Vector3 local = Vector3(glm::inverse(item.model) * Vector4(eye, 1));
+    const Vector3 grow(reach / scale);
+    return glm::all(glm::greaterThanEqual(local, b.min - grow)) &&
+           glm::all(glm::lessThanEqual(local, b.max + grow));
+}
+
 bool DrawsBefore(const OpaqueOrder& a, const OpaqueOrder& b) {
     if (a.ground != b.ground)
         return !a.ground;
@@ -111,7 +144,7 @@ void FrameBatches::Clear() {
     settledKey = 0;
     pointLights.clear();
     shadow = {};
-    visibleItems = culledItems = shadowItems = settledShadowItems = 0;
+    visibleItems = culledItems = hiddenAroundEye = shadowItems = settledShadowItems = 0;
     triangles = shadowTriangles = settledShadowTriangles = 0;
 }
 
@@ -224,6 +257,7 @@ void BuildFrameBatches(const SceneView& view, const QualitySettings& quality, fl
     out.projection = scaled.ProjectionMatrix(aspect);
     const Frustum frustum = Frustum::FromMatrix(out.projection * out.view);
     const Vector3 fwd = cam.Forward();
+    const float nearReach = NearPlaneReach(cam, aspect);
 
     const bool shadows =
         quality.shadows && view.hasSun && view.sun.castShadows && view.sun.shadowStrength > 0;
@@ -274,6 +308,12 @@ void BuildFrameBatches(const SceneView& view, const QualitySettings& quality, fl
         if (!layerOn || glm::length(center - cam.position) - radius > cull ||
             !frustum.IntersectsSphere(center, radius)) {
             ++out.culledItems;
+            continue;
+        }
+        if (item.hideWhenEyeInside &&
+            NearPlaneInside(item, center, radius, cam.position, nearReach)) {
+            ++out.culledItems;
+            ++out.hiddenAroundEye;
             continue;
         }
         ++out.visibleItems;

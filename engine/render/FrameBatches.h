@@ -56,6 +56,7 @@ struct FrameBatches {
     float drawDistanceScale = 1;
     int visibleItems = 0;
     int culledItems = 0;
+    int hiddenAroundEye = 0;  // of culledItems: flagged items the near plane reached into
     int shadowItems = 0;
     int settledShadowItems = 0;       // of shadowItems
     std::size_t triangles = 0;        // visible, instances included

@@ -230,6 +230,7 @@ public:
     void StartWarmUp(int width, int height) override;
     void ContinueWarmUp(bool world) override;
     void FinishWarmUp() override;
+    bool WarmingUp() const override { return warmThread_.joinable() && !warmDone_; }
     void KeepNextFrame() override { keepFrame_ = true; }
     int SceneWidth() const override { return sceneFbo_ && !fxaaOn_ ? sceneW_ : width_; }
     int SceneHeight() const override { return sceneFbo_ && !fxaaOn_ ? sceneH_ : height_; }
@@ -395,6 +396,7 @@ private:
     std::unique_ptr<WarmUpFrame> warmUp_;
     std::thread warmThread_;
     std::atomic<bool> warmUpWorldOff_{false};  // the scene draws no world: skip its stand-in
+    std::atomic<bool> warmDone_{false};        // the thread has drawn and let the context go
 };
 
 bool GlRenderer::Init() {
@@ -902,6 +904,8 @@ void GlRenderer::HoldCpuCopy(const Mesh& mesh, GpuMesh& g) {
 }
 
 std::vector<Vertex> GlRenderer::ReadBack(std::uint64_t id) {
+    // A scene built behind a warm-up may ask for a copy: the context must come back first.
+    FinishWarmUp();
     std::vector<Vertex> out;
     auto it = meshes_.find(id);
     if (it == meshes_.end() || !it->second.vao)
@@ -1030,6 +1034,7 @@ void GlRenderer::HoldCpuCopy(const Texture& texture, GpuTexture& g) {
 }
 
 std::vector<std::uint8_t> GlRenderer::ReadBackPixels(std::uint64_t id) {
+    FinishWarmUp();
     std::vector<std::uint8_t> out;
     auto it = textures_.find(id);
     if (it == textures_.end() || !it->second.id)
@@ -1087,12 +1092,14 @@ void GlRenderer::StartWarmUp(int width, int height) {
     if (warmThread_.joinable())
         return;
     warmUp_ = WarmUpFrame::Make(width, height);
+    warmDone_ = false;
     // The context goes to the thread; this one touches no GL until FinishWarmUp.
     Window::ReleaseCurrent();
     warmThread_ = std::thread([this, width, height] {
         window_.MakeCurrent();
         DrawWarmUp(*warmUp_, width, height);
         Window::ReleaseCurrent();
+        warmDone_ = true;
     });
 }
 
@@ -1102,7 +1109,8 @@ void GlRenderer::ContinueWarmUp(bool world) {
 }
 
 void GlRenderer::FinishWarmUp() {
-    if (!warmThread_.joinable())
+    // The warm-up's own draws never wait for themselves (a copy read back on that thread).
+    if (!warmThread_.joinable() || warmThread_.get_id() == std::this_thread::get_id())
         return;
     warmThread_.join();
     warmUpWorldOff_ = false;

@@ -18,6 +18,10 @@ public:
     MaterialPtr material;  // null: plain white
     Color color = Color::White();
     bool castShadows = true;
+    // For things the camera may pass through (tree crowns, lamp heads, a kiosk): not drawn
+    // for a camera whose near plane reaches into the mesh's bounds, so the view never fills
+    // with the inside of the mesh. The shadow stays.
+    bool hideWhenCameraInside = false;
     // A simpler stand-in drawn (and casting) once the object's origin is farther than
     // `farDistance` metres from the first camera, times the quality's draw-distance scale;
     // none, or a distance of 0, keeps `mesh` at every distance.

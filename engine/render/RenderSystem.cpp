@@ -94,6 +94,7 @@ void RenderSystem::CollectScene(SceneView& view, const Vector3& eye,
         d.tint = r->color;
         d.layer = r->gameObject()->layer();
         d.castShadows = r->castShadows;
+        d.hideWhenEyeInside = r->hideWhenCameraInside;
         d.stillFrames = r->stillFrames_;
         view.items.push_back(d);
     }
@@ -182,28 +183,64 @@ bool HasSkyCamera(const Scene* scene) {
 }
 }  // namespace
 
-void RenderSystem::ContinueWarmUp() {
-    if (!warmUpUndecided_)
-        return;
+void RenderSystem::DecideWarmUp(bool world) {
     warmUpUndecided_ = false;
-    renderer_->ContinueWarmUp(HasSkyCamera(SceneManager::SceneBeingLoaded()));
+    renderer_->ContinueWarmUp(world);
+    if (world)
+        NoteWorldWarmed(renderer_->Quality());
+}
+
+void RenderSystem::ContinueWarmUp() {
+    if (warmUpUndecided_)
+        DecideWarmUp(HasSkyCamera(SceneManager::SceneBeingLoaded()));
 }
 
 void RenderSystem::EndFrame() {
-    // Not told while the scene was built: the scene switched in at the end of this frame has
-    // woken, and its cameras are enabled.
-    if (warmUpUndecided_) {
-        warmUpUndecided_ = false;
-        const std::vector<Camera*> cameras = Camera::allCameras();
-        renderer_->ContinueWarmUp(std::any_of(cameras.begin(), cameras.end(),
-                                              [](const Camera* c) { return DrawsSky(*c); }));
+    if (!warmUpUndecided_)
+        return;
+    // Not told while the scene was built: a scene loaded over several frames is decided on
+    // once its builder has run (it is empty before); one switched in at the end of this frame
+    // has woken, and its cameras are enabled.
+    if (const Scene* loading = SceneManager::SceneBeingLoaded()) {
+        if (!loading->objects().empty())
+            DecideWarmUp(HasSkyCamera(loading));
+        return;
     }
+    const std::vector<Camera*> cameras = Camera::allCameras();
+    DecideWarmUp(
+        std::any_of(cameras.begin(), cameras.end(), [](const Camera* c) { return DrawsSky(*c); }));
+}
+
+void RenderSystem::WarmUpLoad() {
+    const Scene* loading = SceneManager::SceneBeingLoaded();
+    if (loading == loadLookedAt_)
+        return;
+    loadLookedAt_ = loading;
+    // Started before the builder runs (at the end of this frame), so that the stand-in is
+    // drawn while the scene is built; the scene decides on the world once it is.
+    int w = 0, h = 0;
+    const QualityLevel quality = CurrentQuality();
+    if (!loading || warmUpUndecided_ || renderer_->Backend() == RendererBackend::Null ||
+        WorldWarmed(quality) || !FrameSize(w, h))
+        return;
+    renderer_->SetQuality(quality);
+    renderer_->StartWarmUp(w, h);
+    warmUpUndecided_ = true;
+    loadWarmUp_ = true;
 }
 
 void RenderSystem::LateFrame() {
     if (skipFrames_ > 0) {
         --skipFrames_;
         return;
+    }
+    if (loadWarmUp_) {
+        // What was presented last (the loading screen) stays on screen meanwhile.
+        if (renderer_->WarmingUp() && SceneManager::SceneBeingLoaded()) {
+            SceneManager::HoldActivationThisFrame();
+            return;
+        }
+        loadWarmUp_ = false;
     }
     int w = 0, h = 0;
     if (!FrameSize(w, h))
@@ -236,6 +273,8 @@ void RenderSystem::LateFrame() {
             view_.clear = cam->clearFlags;
             view_.background = cam->backgroundColor;
             renderer_->DrawScene(view_);
+            if (DrawsSky(*cam))
+                NoteWorldWarmed(renderer_->Quality());
         }
         // Keep the first camera in lastView for tools.
         view_.camera = cameras.front()->View();
@@ -246,6 +285,7 @@ void RenderSystem::LateFrame() {
             renderer_->DrawUi(*ui);
     renderer_->EndFrame();
     ++frames_;
+    WarmUpLoad();
 
     if (!screenshotTaken_ && screenshotFrame_ > 0 && frames_ >= screenshotFrame_) {
         screenshotTaken_ = true;

@@ -13,6 +13,10 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
 
+namespace Engine {
+class Scene;
+}
+
 namespace Engine::Render {
 
 class RenderSystem final : public SceneSystem {
@@ -31,6 +35,12 @@ public:
     // Tells the warm-up whether the scene being loaded draws a district's view (a camera that
     // draws the sky): call once the scene is built; else the frame that activates it decides.
     void ContinueWarmUp();
+    // A scene loaded later over several frames (from the menu, behind its loading screen) is
+    // warmed the same way when no frame has drawn a district's view at the quality yet: the
+    // warm-up starts with the load and the scene decides on the world once it is built; until
+    // the warm-up is done the load does not switch in and frames present nothing, so the
+    // loading screen stays up and the scene's first frame finds the pipelines ready.
+    bool warmingUpLoad() const { return loadWarmUp_; }
     void EndFrame() override;
     // The next frame draws and presents nothing (the tick that activates the first scene has
     // no camera and no UI yet: presenting it would only show black).
@@ -78,6 +88,18 @@ private:
     int framesWithoutCamera_ = 0;
     int skipFrames_ = 0;
     bool warmUpUndecided_ = false;
+    // Quality levels (bits) a district's view was drawn or warmed at: nothing left to compile.
+    unsigned worldWarmed_ = 0;
+    const Scene* loadLookedAt_ = nullptr;  // the load WarmUpLoad saw last (none: nullptr)
+    bool loadWarmUp_ = false;
+
+    void NoteWorldWarmed(QualityLevel level) { worldWarmed_ |= 1u << static_cast<int>(level); }
+    bool WorldWarmed(QualityLevel level) const {
+        return (worldWarmed_ >> static_cast<int>(level)) & 1u;
+    }
+    // Starts the warm-up of a scene whose load has just begun.
+    void WarmUpLoad();
+    void DecideWarmUp(bool world);
 };
 
 }  // namespace Engine::Render

@@ -73,6 +73,8 @@ public:
     virtual void StartWarmUp(int /*width*/, int /*height*/) {}
     virtual void ContinueWarmUp(bool /*world*/) {}
     virtual void FinishWarmUp() {}
+    // True while a started warm-up still draws (FinishWarmUp would wait for it).
+    virtual bool WarmingUp() const { return false; }
     // The next frame stays readable by ReadPixels (a frame presented straight to a window
     // otherwise is not kept).
     virtual void KeepNextFrame() {}

@@ -22,6 +22,8 @@ struct DrawItem {
     Color tint = Color::White();
     int layer = 0;
     bool castShadows = true;
+    // Skipped by a camera whose near plane reaches into the mesh's bounds (MeshRenderer).
+    bool hideWhenEyeInside = false;
     // Frames since the item's place or mesh last changed (saturates): settled casters are
     // drawn into a shadow map kept across frames.
     std::uint32_t stillFrames = 0;

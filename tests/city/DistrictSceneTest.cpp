@@ -16,8 +16,10 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/FrameBatches.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Quality.h"
+#include "engine/render/RenderSystem.h"
 #include "game/Data/GameData.h"
 #include "game/Foundation/Utils/PathPointSpawner.h"
 #include "game/Foundation/Utils/Point.h"
@@ -144,13 +146,15 @@ TEST_P(DistrictScene, LowDrawsSimplerBlocksAndTreesWithTheSameOutline) {
         ASSERT_NE(r->lowMesh, nullptr);
         EXPECT_LT(r->lowMesh->TriangleCount(), r->mesh->TriangleCount());
     }
-    // Trees keep their far stand-in and take a coarser one still at Low.
+    // Tree crowns keep their far stand-in and take a coarser one still at Low.
     int trees = 0;
     for (GameObject* p : GameObject::FindGameObjectsWithTag("Destructible")) {
         auto* prop = p->GetComponent<CityProp>();
         if (!prop || prop->kind->name != std::string("tree"))
             continue;
-        auto* mr = p->GetComponent<Render::MeshRenderer>();
+        Transform* crown = p->transform()->Find("Crown");
+        ASSERT_NE(crown, nullptr) << p->name();
+        auto* mr = crown->gameObject()->GetComponent<Render::MeshRenderer>();
         ASSERT_NE(mr->farMesh, nullptr);
         ASSERT_NE(mr->lowFarMesh, nullptr);
         EXPECT_LT(mr->lowFarMesh->TriangleCount(), mr->farMesh->TriangleCount() / 2);
@@ -368,6 +372,62 @@ TEST_P(DistrictScene, TheCameraPullsInInsteadOfEnteringABuilding) {
                     .empty())
         << "camera at " << cam->position().x << ", " << cam->position().y << ", "
         << cam->position().z;
+}
+
+// The follow camera runs through tree crowns at its height: the crown it stands in is not
+// drawn, while the trunk below it, the crown's shadow and the other trees are.
+TEST_P(DistrictScene, ACrownTheCameraStandsInIsHiddenAndNothingElse) {
+    GameObject* tree = nullptr;
+    for (GameObject* p : GameObject::FindGameObjectsWithTag("Destructible"))
+        if (auto* prop = p->GetComponent<CityProp>(); prop && prop->kind->crown) {
+            tree = p;
+            break;
+        }
+    ASSERT_NE(tree, nullptr);
+    GameObject* crownObject = nullptr;
+    for (Transform* child : tree->transform()->children())
+        if (child->gameObject()->name() == "Crown")
+            crownObject = child->gameObject();
+    ASSERT_NE(crownObject, nullptr);
+    auto* trunk = tree->GetComponent<Render::MeshRenderer>();
+    auto* crown = crownObject->GetComponent<Render::MeshRenderer>();
+    ASSERT_TRUE(trunk && crown);
+    EXPECT_TRUE(trunk->hideWhenCameraInside && crown->hideWhenCameraInside);
+
+    const Vector3 at = tree->transform()->position();
+    // Whether a batch of `list` draws `mesh` at the tree's place.
+    auto drawn = [&](const Render::FrameBatches& fb, const std::vector<Render::DrawBatch>& list,
+                     const Render::Mesh* mesh) {
+        for (const Render::DrawBatch& b : list)
+            for (std::uint32_t i = 0; b.mesh == mesh && i < b.instanceCount; ++i)
+                if (Magnitude(Vector3(fb.instances[b.firstInstance + i].model[3]) - at) < 1e-3f)
+                    return true;
+        return false;
+    };
+    struct Case {
+        const char* name;
+        Vector3 eye;  // from the tree's base
+        bool crownHidden;
+    } cases[] = {
+        {"in the crown", {0.3f, 3.6f, 0.2f}, true},
+        {"at the same height, 4 m off", {0, 3.6f, -4}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Render::SceneView view;
+        view.camera.position = at + c.eye;
+        view.camera.rotation = LookRotation(Normalized(at + Vector3(0, 0.5f, 0) - (at + c.eye)));
+        view.camera.farClip = 400;
+        Render::RenderSystem::CollectScene(view, view.camera.position, Render::QualitySettings{});
+        Render::FrameBatches fb;
+        Render::BuildFrameBatches(view, Render::GetQualitySettings(Render::QualityLevel::Medium),
+                                  16.0f / 9.0f, fb);
+        EXPECT_EQ(fb.hiddenAroundEye, c.crownHidden ? 1 : 0);
+        EXPECT_TRUE(drawn(fb, fb.opaque, trunk->mesh.get()));
+        EXPECT_EQ(drawn(fb, fb.opaque, crown->mesh.get()), !c.crownHidden);
+        EXPECT_TRUE(drawn(fb, fb.shadowCasters, crown->mesh.get()) ||
+                    drawn(fb, fb.settledCasters, crown->mesh.get()));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, DistrictScene, ::testing::Values("city", "harbor"));

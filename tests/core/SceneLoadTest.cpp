@@ -1,3 +1,4 @@
+#include "engine/core/SceneSystem.h"
 #include "support/TestRuntime.h"
 
 using namespace Engine;
@@ -18,6 +19,19 @@ public:
 };
 
 class Built : public Component {};
+
+// Holds a load back from LateFrame for as many frames as it is told, as a renderer still
+// preparing for the new scene does.
+class Holder : public SceneSystem {
+public:
+    int frames = 0;
+    void LateFrame() override {
+        if (frames > 0) {
+            --frames;
+            SceneManager::HoldActivationThisFrame();
+        }
+    }
+};
 
 class SceneLoadTest : public TestSupport::RuntimeTest {
 protected:
@@ -117,6 +131,26 @@ TEST_F(SceneLoadTest, AsyncLoadWaitsForActivation) {
     op->allowSceneActivation = true;
     Tick();
     EXPECT_TRUE(op->isDone());
+}
+
+TEST_F(SceneLoadTest, AHeldAsyncLoadSwitchesInOnceNothingHoldsItAndLoadSceneIsNeverHeld) {
+    auto* holder = runtime->AddSystem<Holder>();
+    holder->frames = 1;
+    Tick();  // a hold with no load in progress is gone with its frame
+    auto op = SceneManager::LoadSceneAsync("test-a");
+    holder->frames = 5;
+    Tick(5);  // built in the first frame, then held
+    EXPECT_FALSE(op->isDone());
+    EXPECT_FLOAT_EQ(op->progress(), 0.9f);
+    EXPECT_EQ(GameObject::Find("InA"), nullptr);
+    Tick();
+    EXPECT_TRUE(op->isDone());
+    EXPECT_NE(GameObject::Find("InA"), nullptr);
+
+    holder->frames = 3;
+    ASSERT_TRUE(SceneManager::LoadScene("test-b"));
+    Tick();
+    EXPECT_EQ(SceneManager::GetActiveScene()->name(), "test-b");
 }
 
 TEST_F(SceneLoadTest, TimeSinceLevelLoadRestartsWithTheScene) {

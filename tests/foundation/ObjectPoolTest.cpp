@@ -15,6 +15,13 @@ public:
     }
 };
 
+// Where the object stood when it was enabled (a navigation agent is placed there).
+class EnabledAt : public Component {
+public:
+    std::vector<Vector3> places;
+    void OnEnable() override { places.push_back(transform()->position()); }
+};
+
 class ObjectPoolTest : public TestSupport::RuntimeTest {
 protected:
     ObjectPoolManager* manager = nullptr;
@@ -23,6 +30,7 @@ protected:
         RuntimeTest::SetUp();
         Templates::Register("pool-thing", [](GameObject& root) {
             root.AddComponent<Resettable>();
+            root.AddComponent<EnabledAt>();
             GameObject* child = GameObject::Create("Child");
             child->transform()->SetParent(root.transform(), false);
             child->AddComponent<Resettable>();
@@ -92,6 +100,25 @@ TEST_F(ObjectPoolTest, AcquireRestartsComponentsAndPlacesTheInstance) {
     EXPECT_TRUE(r->enabled());
     Tick(2);
     EXPECT_EQ(r->starts, 2);  // no extra engine-driven Start after the pool's restart
+}
+
+// A fresh copy and a recycled one alike are enabled where they are handed out, never where
+// the pool kept them.
+TEST_F(ObjectPoolTest, EveryHandOutIsEnabledInItsPlace) {
+    MakeManager(true, false);
+    GameObject* a = manager->Acquire("Thing", {1, 2, 3}, Quaternion(1, 0, 0, 0));
+    ASSERT_NE(a, nullptr);
+    auto* seen = a->GetComponent<EnabledAt>();
+    seen->places.clear();  // the fill's own enable, inside the container
+    manager->Release(a);
+    ASSERT_EQ(manager->Acquire("Thing", {4, 5, 6}, Quaternion(1, 0, 0, 0)), a);
+    GameObject* fresh = manager->Acquire("Thing", {7, 8, 9}, Quaternion(1, 0, 0, 0));
+    ASSERT_NE(fresh, nullptr);
+    ASSERT_EQ(seen->places.size(), 1u);
+    EXPECT_EQ(seen->places[0], Vector3(4, 5, 6));
+    const auto& freshPlaces = fresh->GetComponent<EnabledAt>()->places;
+    ASSERT_FALSE(freshPlaces.empty());
+    EXPECT_EQ(freshPlaces.back(), Vector3(7, 8, 9));
 }
 
 TEST_F(ObjectPoolTest, ExhaustedPoolUnderEnforcedPoolingYieldsNullSilently) {

@@ -6,6 +6,7 @@
 // once-only set-up and starts its use without a target.
 #include "PoliceFixture.h"
 #include "engine/animation/Animator.h"
+#include "engine/core/ViewRegistry.h"
 
 namespace PoliceTest {
 namespace {
@@ -66,6 +67,32 @@ TEST_F(OfficerTest, TheShotLandsAFifthOfASecondAfterTheShootingStateWhereverTheT
     Seconds(0.08f);
     EXPECT_EQ(o2->ShotsFired(), shots + 1);
     EXPECT_GT(Lost(), before);
+}
+
+// Officers are culled like walkers: one no view draws keeps its limbs as they were, yet its
+// state machine runs on and its shots land; seen again, it is posed the same frame.
+TEST_F(OfficerTest, AnOfficerNoViewDrawsIsNotPosedButShootsAllTheSame) {
+    auto view = [](Vector3 eye) {
+        PublishedView v;  // draws the cube of 20 m around the eye
+        v.position = eye;
+        v.planes = {Vector4(1, 0, 0, 20 - eye.x), Vector4(-1, 0, 0, 20 + eye.x),
+                    Vector4(0, 1, 0, 20 - eye.y), Vector4(0, -1, 0, 20 + eye.y),
+                    Vector4(0, 0, 1, 20 - eye.z), Vector4(0, 0, -1, 20 + eye.z)};
+        v.farDistance = 1000;
+        v.layerDistances.fill(1000);
+        ViewRegistry::Get().BeginFrame();
+        ViewRegistry::Get().Add(v);
+    };
+    view({0, 0, 500});
+    PoliceEnemy* o = ReadyOfficer(8);
+    auto* animator = o->GetComponent<Animator>();
+    ASSERT_TRUE(animator);
+    ASSERT_TRUE(StepUntil([&] { return o->ShotsFired() > 0; }, 2.0f));
+    EXPECT_NEAR(Lost(), Cop::kOfficerTuning.damage, 1e-4f);
+    EXPECT_GT(animator->evaluationsSincePose(), 30);
+    view({0, 2, -6});
+    Steps(1);
+    EXPECT_EQ(animator->evaluationsSincePose(), 0);
 }
 
 TEST_F(OfficerTest, AShootingStateOutsideAnAttackShootsNothing) {

@@ -141,6 +141,26 @@ TEST_F(PoliceControllerTest, SpawnsNearThePlayerUpToEachStarsLimitAndNothingWith
     EXPECT_EQ(police->SpawnedObjects().size(), 5u);
 }
 
+// The ground probe finds ground the mesh has no floor on (inside a building): a unit is
+// placed only where it joins the mesh. Here the mesh covers the half x < 0 of the ground.
+TEST_F(PoliceControllerTest, UnitsArePlacedOnlyOnTheNavigationMesh) {
+    NavMeshInput in;
+    in.AddQuad({-100, 0, -100}, {0, 0, 100}, NavArea::Walkable);
+    ASSERT_TRUE(NavigationWorld::Of(*scene)->Build(in));
+    LogCapture logs;
+    PoliceController* police = MakePolice({{Cop::kOfficer}}, {3}, 0.5f);
+    police->SetStars(1);
+    Seconds(3);
+    ASSERT_EQ(police->SpawnedObjects().size(), 3u);
+    for (const auto& ref : police->SpawnedObjects()) {
+        auto* agent = ref.get() ? ref->GetComponent<NavMeshAgent>() : nullptr;
+        ASSERT_TRUE(agent);
+        EXPECT_TRUE(agent->isOnNavMesh());
+        EXPECT_LE(agent->transform()->position().x, 0.01f);
+    }
+    EXPECT_FALSE(logs.Contains("not close enough"));
+}
+
 TEST_F(PoliceControllerTest, FarUnitsAreRecalledOnePerInterval) {
     PoliceController* police = MakePolice({{Cop::kOfficer}}, {3}, 0.5f);
     police->spawnDestroyRadius = 40;

@@ -638,3 +638,42 @@ TEST(RenderNull, CountsWhatWouldBeDrawnAndHasNoPixels) {
     EXPECT_FALSE(r->ReadPixels(img));
     EXPECT_TRUE(img.Empty());
 }
+
+TEST(RenderBatching, ItemsFlaggedToHideAreSkippedOnlyWhileTheNearPlaneReachesIntoThem) {
+    // Near plane 0.3 m, 60 degrees, 16:9: its corners lie 0.46 m from the eye.
+    Props p;
+    SceneView v = CameraAtOrigin();
+    const Matrix4 longBox = At({0, 0, 3}) *
+                            glm::rotate(Matrix4(1), glm::radians(90.0f), Vector3(0, 1, 0)) *
+                            glm::scale(Matrix4(1), Vector3(8, 1, 1));  // z from -1 to 7
+    struct Case {
+        const char* name;
+        Matrix4 model;
+        bool flagged;
+        bool hidden;
+    } cases[] = {
+        {"eye inside", At({0, 0, 0}), true, true},
+        {"near plane cuts the front face", At({0, 0, 0.7f}), true, true},
+        {"front face just past the near plane's corners", At({0, 0, 1.0f}), true, false},
+        {"above the eye, past the reach", At({0, 1.0f, 0.5f}), true, false},
+        {"not flagged, eye inside", At({0, 0, 0}), false, false},
+        {"turned and stretched, eye inside", longBox, true, true},
+        {"turned and stretched, eye beside it", At({1.2f, 0, 0}) * longBox, true, false},
+    };
+    QualitySettings q = GetQualitySettings(QualityLevel::High);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        v.items.clear();
+        DrawItem d;
+        d.mesh = p.box.get();
+        d.material = p.red.get();
+        d.model = c.model;
+        d.hideWhenEyeInside = c.flagged;
+        v.items.push_back(d);
+        FrameBatches fb;
+        BuildFrameBatches(v, q, 16.0f / 9.0f, fb);
+        EXPECT_EQ(fb.visibleItems, c.hidden ? 0 : 1);
+        EXPECT_EQ(fb.hiddenAroundEye, c.hidden ? 1 : 0);
+        EXPECT_EQ(fb.shadowItems, 1);  // hidden from the camera, not from the sun
+    }
+}

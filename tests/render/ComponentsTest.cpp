@@ -481,3 +481,140 @@ TEST_F(RenderComponents, DrawnViewsArePublishedForTheNextFrameNoneWithoutACamera
     Frame();
     EXPECT_FALSE(seen.HasViews());
 }
+
+TEST_F(RenderComponents, ARendererFlaggedToHideVanishesWhileTheCameraIsInsideIt) {
+    Camera* cam = AddCamera({0, 0, -10});
+    MeshRenderer* crown = AddProp({0, 0, 0}, "Crown");
+    crown->transform()->SetLocalScale({3, 3, 3});
+    crown->hideWhenCameraInside = true;
+    AddProp({0, 0, 4}, "Beyond");
+    Frame();
+    EXPECT_EQ(system->renderer().Stats().visibleItems, 2);
+
+    cam->transform()->SetPosition({0.5f, 1, -1});  // inside the crown
+    Frame();
+    EXPECT_EQ(system->renderer().Stats().visibleItems, 1);
+    crown->hideWhenCameraInside = false;
+    Frame();
+    EXPECT_EQ(system->renderer().Stats().visibleItems, 2);
+}
+
+namespace {
+
+// A back end whose warm-up runs until the test lets it finish; counts what it is asked.
+class WarmingRenderer final : public Renderer {
+public:
+    RendererBackend Backend() const override { return RendererBackend::OpenGL; }
+    void BeginFrame(int width, int height) override {
+        width_ = width;
+        height_ = height;
+        ++frames;
+    }
+    void DrawScene(const SceneView& view) override { skyViews += view.clear == ClearMode::Sky; }
+    void DrawUi(const UiDrawList&) override {}
+    void EndFrame() override {}
+    bool ReadPixels(Image&) override { return false; }
+    int MsaaSamples() const override { return 0; }
+    void StartWarmUp(int, int) override {
+        ++starts;
+        busy = true;
+        world = -1;
+        startedAt = Quality();
+    }
+    void ContinueWarmUp(bool w) override { world = w ? 1 : 0; }
+    void FinishWarmUp() override { busy = false; }
+    bool WarmingUp() const override { return busy; }
+
+    int frames = 0, skyViews = 0, starts = 0, world = -1;
+    bool busy = false;
+    QualityLevel startedAt = QualityLevel::Low;
+};
+
+class RenderLoadWarmUp : public TestSupport::RuntimeTest {
+protected:
+    void SetUp() override {
+        RuntimeTest::SetUp();
+        auto r = std::make_unique<WarmingRenderer>();
+        gl = r.get();
+        system = runtime->AddSystem<RenderSystem>(std::move(r));
+        system->SetFrameSize(320, 180);
+        SetCurrentQuality(QualityLevel::Medium);
+        for (auto [name, clear] : {std::pair{"warm-district", ClearMode::Sky},
+                                   std::pair{"warm-backdrop", ClearMode::SolidColor}})
+            SceneManager::RegisterScene(name, [clear = clear](Scene& s) {
+                GameObject::Create("Camera", &s)->AddComponent<Camera>()->clearFlags = clear;
+                s.AddLoadStep(1, [](Scene&) {});
+            });
+        SceneManager::LoadScene("warm-backdrop");
+        Tick();  // warms up (nothing is warmed at Medium yet): no world, the backdrop decides
+        EXPECT_EQ(gl->starts, 1);
+        EXPECT_EQ(gl->world, 0);
+        gl->busy = false;
+        Tick();
+    }
+    void TearDown() override {
+        SceneManager::UnregisterScene("warm-district");
+        SceneManager::UnregisterScene("warm-backdrop");
+        SetCurrentQuality(quality);
+        RuntimeTest::TearDown();
+    }
+    // Loads a scene as the game's loader does; the warm-up, when one starts, runs for `busy`
+    // frames. True when the load warmed up.
+    bool Load(const char* name, int busy = 3) {
+        const int starts = gl->starts;
+        auto op = SceneManager::LoadSceneAsync(name);
+        Tick();  // presents the loading screen, starts the warm-up, builds the scene
+        if (gl->starts == starts) {
+            Tick(3);
+            EXPECT_TRUE(op->isDone());
+            return false;
+        }
+        const int frames = gl->frames;
+        Tick(busy);
+        EXPECT_FALSE(op->isDone()) << "switched in before the warm-up was done";
+        EXPECT_EQ(gl->frames, frames) << "presented while warming up";
+        gl->busy = false;
+        Tick(2);
+        EXPECT_TRUE(op->isDone());
+        EXPECT_EQ(gl->frames, frames + 2);
+        return true;
+    }
+
+    QualityLevel quality = CurrentQuality();
+    WarmingRenderer* gl = nullptr;
+    RenderSystem* system = nullptr;
+};
+
+}  // namespace
+
+TEST_F(RenderLoadWarmUp, ALoadWarmsUpBehindTheLoadingScreenOnlyForAWorldNotYetDrawnAtTheQuality) {
+    ASSERT_TRUE(Load("warm-district"));
+    EXPECT_EQ(gl->world, 1);  // decided on once built
+    EXPECT_EQ(gl->startedAt, QualityLevel::Medium);
+    EXPECT_GT(gl->skyViews, 0);
+    EXPECT_FALSE(Load("warm-district")) << "the world was drawn at Medium already";
+    EXPECT_FALSE(Load("warm-backdrop"));
+
+    SetCurrentQuality(QualityLevel::High);
+    ASSERT_TRUE(Load("warm-backdrop"));  // nothing drawn at High yet: it cannot know before
+    EXPECT_EQ(gl->world, 0);
+    EXPECT_EQ(gl->startedAt, QualityLevel::High);
+    ASSERT_TRUE(Load("warm-district"));
+    EXPECT_EQ(gl->world, 1);
+    EXPECT_FALSE(Load("warm-district"));
+}
+
+// A scene loaded with LoadScene switches in at the end of the frame; the warm-up started for
+// it is decided on with the cameras it woke, and the next frame waits for the rest.
+TEST_F(RenderLoadWarmUp, AnImmediateLoadIsNotHeldBack) {
+    SetCurrentQuality(QualityLevel::Low);
+    ASSERT_TRUE(SceneManager::LoadScene("warm-district"));
+    Tick();
+    EXPECT_EQ(gl->starts, 2);
+    EXPECT_EQ(SceneManager::GetActiveScene()->name(), "warm-district");
+    EXPECT_EQ(gl->world, 1);
+    const int frames = gl->frames;
+    Tick();
+    EXPECT_EQ(gl->frames, frames + 1);
+    EXPECT_FALSE(gl->busy);
+}

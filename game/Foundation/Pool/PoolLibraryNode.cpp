@@ -40,9 +40,12 @@ Engine::GameObject* PoolLibraryNode::Acquire(const Engine::Vector3& position,
         Engine::GameObject* go = inst.GameObject();
         if (!go)
             continue;  // destroyed behind the pool's back
-        go->SetActive(true);
+        // Placed before it wakes: a copy's components are enabled by the activation on its
+        // first hand-out, and what they do then (a navigation agent joins the mesh where it
+        // stands) must happen where the copy is handed out, not where the pool kept it.
         go->transform()->SetPosition(position);
         go->transform()->SetRotation(rotation);
+        go->SetActive(true);
         SetBehavioursEnabled(go, true);
         // Pooled objects put their per-use set-up in their first-frame hook.
         const auto& components = go->components();

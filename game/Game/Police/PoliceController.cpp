@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "engine/navigation/NavMesh.h"
 #include "engine/navigation/NavMeshAgent.h"
+#include "engine/navigation/NavigationWorld.h"
 #include "engine/physics/Physics.h"
 #include "game/Foundation/Pool/ObjectPoolManager.h"
 #include "game/Game/LevelRun/GameState.h"
@@ -21,6 +23,9 @@ ObjectPoolManager* Pool() {
 constexpr int kProbes = 50;
 constexpr float kProbeHeight = 500;
 constexpr float kProbeLength = 1500;
+// How far a probed spawn point may lie from the navigation mesh: within it an agent placed
+// there always joins the mesh.
+constexpr float kOnMeshReach = 0.5f;
 }  // namespace
 
 void PoliceController::Awake() {
@@ -239,8 +244,17 @@ std::optional<Engine::Vector3> PoliceController::FindPositionForSpawn(
         if (glm::length(disc) < spawnMinRadius)
             continue;
         Engine::RaycastHit hit;
-        if (Engine::Physics::Raycast(c, Engine::Vec3::down, &hit, kProbeLength, raycastMask,
-                                     Engine::QueryTriggerInteraction::Ignore))
+        if (!Engine::Physics::Raycast(c, Engine::Vec3::down, &hit, kProbeLength, raycastMask,
+                                      Engine::QueryTriggerInteraction::Ignore))
+            continue;
+        // The ray passes through roofs to the ground inside a building, where the mesh has
+        // no floor: a unit placed there could never join the mesh. Where the scene has a
+        // mesh, only points on it count.
+        const Engine::NavigationWorld* nav = Engine::NavigationWorld::Of(*gameObject()->scene());
+        if (!nav || !nav->isBuilt())
+            return hit.point;
+        Engine::NavMeshHit onMesh;
+        if (nav->SamplePosition(hit.point, onMesh, kOnMeshReach))
             return hit.point;
     }
     return std::nullopt;

@@ -90,8 +90,10 @@ void TrafficController::Spawn(const std::string& movingObjName) {
     }
     Engine::GameObject* go = nullptr;
     try {
-        go = ObjectPoolManager::Instance()->Acquire(movingObjName, *p,
-                                                    Engine::Quaternion(1, 0, 0, 0));
+        // Handed out on its start point: the ground probed around the player may lie off the
+        // navigation mesh (a walker's agent would wake there and fail to join it).
+        go = ObjectPoolManager::Instance()->Acquire(movingObjName, start->position(),
+                                                    start->rotation());
     } catch (const Hushwell::HushwellPoolException&) {
         go = nullptr;  // logged by the pool; try again at the next interval
     }
