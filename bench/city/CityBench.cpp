@@ -254,6 +254,7 @@ void RenderDistrict(benchmark::State& state, bool passes, bool bot = false,
         state.counters["shadow_tris"] = static_cast<double>(st.shadowTriangles);
         state.counters["settled_tris"] = static_cast<double>(st.settledShadowTriangles);
         state.counters["kept_map_redraws"] = redraws;
+        state.counters["scene_flushes"] = st.sceneFlushes;
         state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()),
                                                    benchmark::Counter::kIsRate);
         state.SetLabel(std::string(name) + " " + std::string(QualityName(level)));

@@ -42,9 +42,20 @@ void WallQuad(MeshBuilder& b, const Vector3& p, const Vector3& n, float w, float
     b.Quad(p - rw - uh, p - rw + uh, p + rw + uh, p + rw - uh, c);
 }
 
-}  // namespace
+// Only the broad faces of a thin slab (its top and bottom): where the edges are a few
+// centimetres wide they cost triangles without showing.
+void Slab(MeshBuilder& b, float width, float depth, float thickness, const Color& c,
+          const Matrix4& xf) {
+    const float hx = width * 0.5f, hy = thickness * 0.5f, hz = depth * 0.5f;
+    auto p = [&](float x, float y, float z) { return Vector3(xf * Vector4(x, y, z, 1)); };
+    b.Quad(p(hx, hy, -hz), p(-hx, hy, -hz), p(-hx, hy, hz), p(hx, hy, hz), c);
+    b.Quad(p(-hx, -hy, -hz), p(hx, -hy, -hz), p(hx, -hy, hz), p(-hx, -hy, hz), c);
+}
 
-void AppendBuilding(MeshBuilder& b, const BuildingShape& s) {
+// The full building, or with `simple` its stand-in for Low: the same walls, shop fronts and
+// windows, the awnings as bare slabs and the roof with its rim as one block (a third fewer
+// triangles, the same outline from the street).
+void AppendBuildingParts(MeshBuilder& b, const BuildingShape& s, bool simple) {
     const float w = s.size.x, d = s.size.y, h = s.height;
     const Vector3 base(s.center.x, 0, s.center.y);
     const Color roof = Darker(s.wall, 0.78f);
@@ -52,13 +63,17 @@ void AppendBuilding(MeshBuilder& b, const BuildingShape& s) {
     b.Box({w, h, d}, s.wall, At(base + Vector3(0, h * 0.5f, 0)));
     const float storey = std::max(2.5f, s.storey);
     b.Box({w + 0.16f, storey, d + 0.16f}, baseBand, At(base + Vector3(0, storey * 0.5f, 0)));
-    // Roof slab and its edge.
-    b.Box({w - 0.4f, 0.12f, d - 0.4f}, roof, At(base + Vector3(0, h + 0.06f, 0)));
     const float rim = 0.35f;
-    b.Box({w + 0.3f, 0.6f, rim}, roof, At(base + Vector3(0, h + 0.3f, d * 0.5f)));
-    b.Box({w + 0.3f, 0.6f, rim}, roof, At(base + Vector3(0, h + 0.3f, -d * 0.5f)));
-    b.Box({rim, 0.6f, d}, roof, At(base + Vector3(w * 0.5f, h + 0.3f, 0)));
-    b.Box({rim, 0.6f, d}, roof, At(base + Vector3(-w * 0.5f, h + 0.3f, 0)));
+    if (simple) {
+        b.Box({w + 0.3f, 0.6f, d + rim}, roof, At(base + Vector3(0, h + 0.3f, 0)));
+    } else {
+        // Roof slab and its edge.
+        b.Box({w - 0.4f, 0.12f, d - 0.4f}, roof, At(base + Vector3(0, h + 0.06f, 0)));
+        b.Box({w + 0.3f, 0.6f, rim}, roof, At(base + Vector3(0, h + 0.3f, d * 0.5f)));
+        b.Box({w + 0.3f, 0.6f, rim}, roof, At(base + Vector3(0, h + 0.3f, -d * 0.5f)));
+        b.Box({rim, 0.6f, d}, roof, At(base + Vector3(w * 0.5f, h + 0.3f, 0)));
+        b.Box({rim, 0.6f, d}, roof, At(base + Vector3(-w * 0.5f, h + 0.3f, 0)));
+    }
 
     const int floors = std::max(1, static_cast<int>(h / storey));
     struct Face {
@@ -81,8 +96,13 @@ void AppendBuilding(MeshBuilder& b, const BuildingShape& s) {
             WallQuad(b, p + Vector3(0, 1.35f, 0), f.n, bay * 0.78f, 1.9f, kGlass);
             const Color aw = i % 2 ? Hex(0xf2f2e8) : s.awning;
             const Matrix4 tilt = Rot(28, Vector3(f.n.z, 0, -f.n.x));
-            b.Box({f.n.x != 0 ? 1.1f : bay * 0.86f, 0.08f, f.n.z != 0 ? 1.1f : bay * 0.86f}, aw,
-                  At(p + f.n * 0.5f + Vector3(0, 2.55f, 0)) * tilt);
+            const Vector3 size{f.n.x != 0 ? 1.1f : bay * 0.86f, 0.08f,
+                               f.n.z != 0 ? 1.1f : bay * 0.86f};
+            const Matrix4 at = At(p + f.n * 0.5f + Vector3(0, 2.55f, 0)) * tilt;
+            if (simple)
+                Slab(b, size.x, size.z, size.y, aw, at);
+            else
+                b.Box(size, aw, at);
         }
         // Upper storeys: a row of windows per floor.
         const int cols = std::max(1, static_cast<int>(f.width / 3.0f));
@@ -98,6 +118,16 @@ void AppendBuilding(MeshBuilder& b, const BuildingShape& s) {
             }
         }
     }
+}
+
+}  // namespace
+
+void AppendBuilding(MeshBuilder& b, const BuildingShape& s) {
+    AppendBuildingParts(b, s, false);
+}
+
+void AppendSimpleBuilding(MeshBuilder& b, const BuildingShape& s) {
+    AppendBuildingParts(b, s, true);
 }
 
 namespace {

@@ -40,6 +40,8 @@ struct BuildingShape {
 };
 // Appends a building standing on y = 0.
 void AppendBuilding(Engine::Render::MeshBuilder& b, const BuildingShape& s);
+// The same building with fewer triangles and the same outline, for low quality.
+void AppendSimpleBuilding(Engine::Render::MeshBuilder& b, const BuildingShape& s);
 
 // A solid part of a landmark, in its local frame (base at y = 0).
 struct SolidBox {

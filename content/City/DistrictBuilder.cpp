@@ -19,6 +19,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/Quality.h"
 #include "game/Data/Levels/StartLevelPositions.h"
 #include "game/Foundation/Utils/PathPointSpawner.h"
 #include "game/Foundation/Utils/Point.h"
@@ -156,7 +157,8 @@ private:
     void Water();
     void Edges();
     void Blocks();
-    void BuildingsBlock(const Rect& lot, MeshBuilder& b, const std::string& id);
+    // Lays out a block's buildings (their colliders made here, their looks appended later).
+    void BuildingsBlock(const Rect& lot, const std::string& id, std::vector<BuildingShape>& out);
     void ParkBlock(const Rect& lot, MeshBuilder& b);
     void PlazaBlock(const Rect& lot, MeshBuilder& b, const std::string& id);
     void YardBlock(const Rect& lot, MeshBuilder& b, const std::string& id);
@@ -183,6 +185,8 @@ private:
     std::vector<StartPointSpec> starts_;
     int propCycle_ = 0;
     Render::MeshRenderer* water_ = nullptr;
+    const bool withSimpleModels_ =
+        Render::GetQualitySettings(Render::CurrentQuality()).simpleModels;
 };
 
 Rect Builder::Land() const {
@@ -351,12 +355,22 @@ void Builder::Water() {
     b.Box(faceSize, kConcrete, At(edge + Vector3(0, -0.6f, 0)));
     const Vector3 capSize = edgeDir.x != 0 ? Vector3(len, 0.14f, 0.8f) : Vector3(0.8f, 0.14f, len);
     b.Box(capSize, kKerb, At(edge + Vector3(0, 0.07f, 0)));
+    // Low's bollards have fewer facets (a quay's worth of them is thousands of triangles).
+    MeshBuilder simple;
+    if (withSimpleModels_)
+        simple = b;
     for (float t = -len / 2 + 4; t < len / 2 - 2; t += 9) {
         const Vector3 p = edge + edgeDir * t + Vector3(0, 0.45f, 0);
         b.Cylinder(0.22f, 0.8f, 8, Hex(0x3a3f48), At(p));
         b.Sphere(0.25f, 8, 4, Hex(0x3a3f48), At(p + Vector3(0, 0.4f, 0)));
+        if (withSimpleModels_) {
+            simple.Cylinder(0.22f, 0.8f, 5, Hex(0x3a3f48), At(p));
+            simple.Sphere(0.25f, 5, 3, Hex(0x3a3f48), At(p + Vector3(0, 0.4f, 0)));
+        }
     }
     water_ = Visual("Water", b, false)->GetComponent<Render::MeshRenderer>();
+    if (withSimpleModels_ && water_)
+        water_->lowMesh = simple.OrderOutsideIn().Build("Water_Low");
 }
 
 void Builder::Edges() {
@@ -472,7 +486,8 @@ void Builder::KerbProps(const Rect& kerb, float cornerClear) {
     }
 }
 
-void Builder::BuildingsBlock(const Rect& lot, MeshBuilder& b, const std::string& id) {
+void Builder::BuildingsBlock(const Rect& lot, const std::string& id,
+                             std::vector<BuildingShape>& out) {
     const BuildingRules& rules = d_.buildings;
     const std::size_t reserved = footprints_.size();  // landmarks and the like, not neighbours
     // Two rows back to back along the longer side, each cut into fronts of varied width.
@@ -511,7 +526,7 @@ void Builder::BuildingsBlock(const Rect& lot, MeshBuilder& b, const std::string&
                 clash |= footprints_[i].Overlaps(fp.Inset(-1.5f));
             if (clash)
                 continue;  // a landmark stands here
-            AppendBuilding(b, shape);
+            out.push_back(shape);
             footprints_.push_back(fp);
             Solid("Building_" + id + "_" + std::to_string(r_.buildings),
                   {shape.center.x, shape.height / 2, shape.center.y},
@@ -629,9 +644,10 @@ void Builder::Blocks() {
             b.Box({t, 0.12f, block.d()}, kKerb, At({block.x0 + t / 2, 0.02f, block.c().y}));
             b.Box({t, 0.12f, block.d()}, kKerb, At({block.x1 - t / 2, 0.02f, block.c().y}));
             const Rect lot = block.Inset(S);
+            std::vector<BuildingShape> buildings;
             switch (d_.KindOf(ix, iz)) {
                 case BlockKind::Buildings:
-                    BuildingsBlock(lot, b, id);
+                    BuildingsBlock(lot, id, buildings);
                     break;
                 case BlockKind::Park:
                     ParkBlock(lot, b);
@@ -646,7 +662,22 @@ void Builder::Blocks() {
                     b.Box({lot.w(), 0.1f, lot.d()}, kGrass, At({lot.c().x, 0.05f, lot.c().y}));
                     break;
             }
-            Visual("Block_" + id, b);
+            // A quality that draws simple models (Low) gets the block with simpler buildings:
+            // the same sidewalk, outlines and windows, fewer triangles. Made only when the
+            // district opens at such a quality, so the others hold no second copy.
+            const bool simpleToo = withSimpleModels_ && !buildings.empty();
+            MeshBuilder simple;
+            if (simpleToo)
+                simple = b;
+            for (const BuildingShape& shape : buildings) {
+                AppendBuilding(b, shape);
+                if (simpleToo)
+                    AppendSimpleBuilding(simple, shape);
+            }
+            GameObject* go = Visual("Block_" + id, b);
+            if (simpleToo)
+                if (auto* r = go->GetComponent<Render::MeshRenderer>())
+                    r->lowMesh = simple.OrderOutsideIn().Build("Block_" + id + "_Low");
             KerbProps(block.Inset(kKerbInset), S + 2.5f);
         }
 }

@@ -209,6 +209,15 @@ MeshPtr TreeCrownFar() {
     return b.Build("PropTreeCrownFar");
 }
 
+// Low's far crown: the same three balls as coarse as still reads round.
+MeshPtr TreeCrownFarSimple() {
+    MeshBuilder b;
+    b.Sphere(1.3f, 6, 3, kLeaves, At({0, 3.3f, 0}));
+    b.Sphere(0.9f, 5, 3, kLeavesLight, At({0.55f, 3.9f, 0.3f}));
+    b.Sphere(0.8f, 5, 3, kLeavesLight, At({-0.6f, 3.7f, -0.35f}));
+    return b.Build("PropTreeCrownFarSimple");
+}
+
 MeshPtr KioskModel() {
     MeshBuilder b;
     // Booth with red and white stripes, a counter window, a green roof with a sign.
@@ -249,18 +258,20 @@ const std::vector<PropKind> kKinds = {
 };
 // clang-format on
 
-// Which kinds have a far stand-in, and from how far (metres at full draw distance).
+// Which kinds have a far stand-in, and from how far (metres at full draw distance); some
+// have a simpler one still for qualities that draw simple models.
 struct FarModel {
     const char* kind;
     MeshPtr (*model)();
     float distance;
     MeshPtr (*crown)() = nullptr;
+    MeshPtr (*simpleCrown)() = nullptr;  // for qualities that draw simple models
 };
 constexpr FarModel kFarModels[] = {
     {"lamp", &Cached<LampFar>, 35.0f},
     {"bench", &Cached<BenchFar>, 30.0f},
     {"hydrant", &Cached<HydrantFar>, 25.0f},
-    {"tree", &Cached<TreeFar>, 40.0f, &Cached<TreeCrownFar>},
+    {"tree", &Cached<TreeFar>, 40.0f, &Cached<TreeCrownFar>, &Cached<TreeCrownFarSimple>},
 };
 
 const FarModel* FindFarModel(const PropKind& kind) {
@@ -314,6 +325,8 @@ GameObject* SpawnProp(Scene& scene, const PropKind& kind, const Vector3& at, flo
         if (far && far->crown) {
             crown->farMesh = far->crown();
             crown->farDistance = far->distance;
+            if (far->simpleCrown)
+                crown->lowFarMesh = far->simpleCrown();
         }
     }
     if (kind.glow) {

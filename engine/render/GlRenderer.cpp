@@ -282,6 +282,9 @@ private:
     void BindInstances(std::uint32_t first);
     // Lit draws, each material with the shader variant it needs.
     void DrawLit(const std::vector<DrawBatch>& batches);
+    // Flushes once the triangles sent since the last flush reach the quality's piece size.
+    void FlushInPieces(std::size_t triangles);
+    std::size_t unflushedTriangles_ = 0;
     // Depth only (the pre-pass), faces culled as each material wants.
     void DrawDepth(const std::vector<DrawBatch>& batches);
     Program* LitVariant(const Material& m);
@@ -1312,7 +1315,21 @@ void GlRenderer::DrawLit(const std::vector<DrawBatch>& batches) {
         glDrawElementsInstanced(GL_TRIANGLES, g->count, g->indexType, nullptr,
                                 static_cast<GLsizei>(b.instanceCount));
         ++stats_.drawCalls;
+        FlushInPieces(b.mesh->TriangleCount() * b.instanceCount);
     }
+}
+
+void GlRenderer::FlushInPieces(std::size_t triangles) {
+    const int piece = GetQualitySettings(quality_).flushTriangles;
+    if (piece <= 0)
+        return;
+    unflushedTriangles_ += triangles;
+    if (unflushedTriangles_ < static_cast<std::size_t>(piece))
+        return;
+    // The device starts on what it has (its threads shade it) while the next piece is sent.
+    glFlush();
+    unflushedTriangles_ = 0;
+    ++stats_.sceneFlushes;
 }
 
 void GlRenderer::DrawDepth(const std::vector<DrawBatch>& batches) {
@@ -1652,6 +1669,7 @@ void GlRenderer::DrawView(const SceneView& view) {
     const QualitySettings& q = GetQualitySettings(quality_);
     BuildFrameBatches(view, q, px.width / px.height, batches_);
     FrameBatches& fb = batches_;
+    unflushedTriangles_ = 0;
     stats_.visibleItems += fb.visibleItems;
     stats_.culledItems += fb.culledItems;
     stats_.shadowCasters += fb.shadowItems;

@@ -27,6 +27,11 @@ public:
     // none, or a distance of 0, keeps `mesh` at every distance.
     MeshPtr farMesh;
     float farDistance = 0.0f;
+    // Simpler stand-ins for qualities that ask for simple models (Low): `lowMesh` in place of
+    // `mesh`, `lowFarMesh` in place of `farMesh` past the same distance; where one is unset,
+    // those qualities draw what the others do.
+    MeshPtr lowMesh;
+    MeshPtr lowFarMesh;
 
     void OnEnable() override;
     void OnDisable() override;

@@ -14,8 +14,10 @@ std::array<QualitySettings, kQualityLevelCount> g_settings = {{
     // rasteriser the lit pass's shading grows with its pixels, and at half size each texel
     // covers two by two output pixels evenly. No depth pre-pass: drawing the nearest batches
     // first already spares most hidden pixels, and a second vertex pass costs more than the
-    // shading it saves there. Fog by depth, worked out per vertex.
-    {true, 1024, 40.0f, 0.6f, 0, false, 2, 0.5f, 0, false, 0.5f, 0.125f, true},
+    // shading it saves there. Fog by depth, worked out per vertex. The scene goes to the
+    // rasteriser in pieces, so with few rasteriser threads shading overlaps the sending, and
+    // models with a simpler stand-in draw that.
+    {true, 1024, 40.0f, 0.6f, 0, false, 2, 0.5f, 0, false, 0.5f, 0.125f, true, 8000, true},
     // Medium, the default: the lean FXAA in the presenting copy, finer shadows.
     {true, 2048, 60.0f, 0.8f, 0, true, 4, 0.75f, 1, false, 1.0f},
     // High: full distances, soft-edged shadows reaching further, 4x MSAA, every point light.
@@ -70,6 +72,7 @@ void SetQualitySettings(QualityLevel level, const QualitySettings& settings) {
     s.particleDensity = std::clamp(s.particleDensity, 0.0f, 1.0f);
     s.shadowTaps = s.shadowTaps >= 4 ? 4 : std::clamp(s.shadowTaps, 0, 1);
     s.renderScale = std::clamp(s.renderScale, 0.5f, 1.0f);
+    s.flushTriangles = std::max(0, s.flushTriangles);
     g_settings[static_cast<std::size_t>(QualityFromIndex(static_cast<int>(level)))] = s;
 }
 

@@ -34,6 +34,13 @@ struct QualitySettings {
     // position, so it is worked out per vertex and only clamped per pixel (no square root
     // or division there); a little lighter towards the screen's edges.
     bool depthFog = false;
+    // Hand the scene to the device in pieces of about this many triangles (0: in one piece).
+    // A software rasteriser shades a piece on its threads while the frame thread transforms
+    // and bins the next, instead of waiting for the whole pass to be sent first.
+    int flushTriangles = 0;
+    // Draw the simpler stand-ins models name for this (`MeshRenderer::lowMesh`,
+    // `lowFarMesh`): fewer triangles where a software rasteriser pays for each one.
+    bool simpleModels = false;
 };
 
 std::string_view QualityName(QualityLevel level);

@@ -36,7 +36,9 @@ void RenderSystem::SetFrameSize(int width, int height) {
     height_ = std::clamp(height, 1, 8192);
 }
 
-void RenderSystem::CollectScene(SceneView& view, const Vector3& eye, float lodScale) {
+void RenderSystem::CollectScene(SceneView& view, const Vector3& eye,
+                                const QualitySettings& quality) {
+    const float lodScale = quality.drawDistanceScale;
     view.ClearDraws();
     if (const RenderSettings* rs = RenderSettings::Current())
         view.environment = rs->environment;
@@ -84,7 +86,10 @@ void RenderSystem::CollectScene(SceneView& view, const Vector3& eye, float lodSc
         const float farAt = r->farDistance * lodScale;
         const bool far =
             r->farMesh && farAt > 0 && SqrMagnitude(Vector3(d.model[3]) - eye) > farAt * farAt;
-        d.mesh = far ? r->farMesh.get() : r->mesh.get();
+        const MeshPtr& simple = far ? r->lowFarMesh : r->lowMesh;
+        d.mesh = quality.simpleModels && simple ? simple.get()
+                 : far                          ? r->farMesh.get()
+                                                : r->mesh.get();
         d.material = r->material.get();
         d.tint = r->color;
         d.layer = r->gameObject()->layer();
@@ -260,7 +265,7 @@ void RenderSystem::LateFrame() {
     seen.BeginFrame();
     if (!cameras.empty()) {
         const QualitySettings& quality = GetQualitySettings(renderer_->Quality());
-        CollectScene(view_, cameras.front()->View().position, quality.drawDistanceScale);
+        CollectScene(view_, cameras.front()->View().position, quality);
         for (const Camera* cam : cameras) {
             view_.camera = cam->View();
             seen.Add(PublishView(view_.camera, renderer_->ViewportAspect(cam->rect), quality));

@@ -63,8 +63,9 @@ public:
     const SceneView& lastView() const { return view_; }
 
     // Fills a view with the scene content (not the camera); shared with tools and tests.
-    // `eye` and `lodScale` choose between a renderer's mesh and its far stand-in.
-    static void CollectScene(SceneView& view, const Vector3& eye, float lodScale);
+    // `eye` and the quality's draw-distance scale choose between a renderer's mesh and its
+    // far stand-in; a quality that asks for simple models takes their simpler stand-ins.
+    static void CollectScene(SceneView& view, const Vector3& eye, const QualitySettings& quality);
     // The volume a camera draws, as the view registry keeps it.
     static PublishedView PublishView(const CameraView& camera, float aspect,
                                      const QualitySettings& quality);

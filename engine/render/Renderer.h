@@ -31,6 +31,7 @@ struct RenderStats {
     int shadowPatches = 0;         // blocks of the kept map saved before moving casters went in
     int shadowMapCopies = 0;       // full copies of the kept map moving casters went over
     int shadowMapsHeld = 0;        // full-size shadow maps alive after the shadow pass
+    int sceneFlushes = 0;          // pieces the scene was handed to the device in, past the first
     int particles = 0;
     int pointLights = 0;
     int uiVertices = 0;

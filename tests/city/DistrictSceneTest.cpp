@@ -18,6 +18,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/FrameBatches.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/Quality.h"
 #include "engine/render/RenderSystem.h"
 #include "game/Data/GameData.h"
 #include "game/Foundation/Utils/PathPointSpawner.h"
@@ -100,6 +101,66 @@ TEST_P(DistrictScene, BuildingsAreSolidObstaclesAndTheGroundIsOneCollider) {
     EXPECT_EQ(onGround[0]->name(), "Ground");
     EXPECT_EQ(onGround[0]->GetComponents<Collider>().size(), 1u);
     EXPECT_EQ(onGround[0]->GetComponent<Rigidbody>(), nullptr);
+}
+
+TEST_P(DistrictScene, LowDrawsSimplerBlocksAndTreesWithTheSameOutline) {
+    auto blocks = [] {
+        std::vector<Render::MeshRenderer*> out;
+        for (const auto& go : SceneManager::GetActiveScene()->objects())
+            if (go->name().rfind("Block_", 0) == 0)
+                if (auto* r = go->GetComponent<Render::MeshRenderer>())
+                    out.push_back(r);
+        return out;
+    };
+    // Opened at Medium: no block holds a second model.
+    ASSERT_FALSE(blocks().empty());
+    for (Render::MeshRenderer* r : blocks())
+        EXPECT_EQ(r->lowMesh, nullptr) << r->gameObject()->name();
+
+    const Render::QualityLevel before = Render::CurrentQuality();
+    Render::SetCurrentQuality(Render::QualityLevel::Low);
+    ASSERT_TRUE(SceneManager::LoadScene(GetParam()));
+    Tick(2);
+    Render::SetCurrentQuality(before);
+    std::size_t full = 0, simple = 0;
+    int withBuildings = 0;
+    for (Render::MeshRenderer* r : blocks()) {
+        const std::string& name = r->gameObject()->name();
+        if (!r->lowMesh)
+            continue;  // a park, plaza, yard or empty lot: nothing simpler to draw
+        ++withBuildings;
+        full += r->mesh->TriangleCount();
+        simple += r->lowMesh->TriangleCount();
+        EXPECT_LT(r->lowMesh->TriangleCount(), r->mesh->TriangleCount()) << name;
+        // The same block seen from the street: its bounds within the roof rim's few cm.
+        const Render::Bounds a = r->mesh->GetBounds(), b = r->lowMesh->GetBounds();
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_NEAR(a.min[i], b.min[i], 0.05f) << name << " axis " << i;
+            EXPECT_NEAR(a.max[i], b.max[i], 0.05f) << name << " axis " << i;
+        }
+    }
+    EXPECT_GE(withBuildings, 4);
+    EXPECT_LT(static_cast<double>(simple), 0.75 * static_cast<double>(full));
+    if (GameObject* water = GameObject::Find("Water")) {  // the quay's bollards
+        auto* r = water->GetComponent<Render::MeshRenderer>();
+        ASSERT_NE(r->lowMesh, nullptr);
+        EXPECT_LT(r->lowMesh->TriangleCount(), r->mesh->TriangleCount());
+    }
+    // Tree crowns keep their far stand-in and take a coarser one still at Low.
+    int trees = 0;
+    for (GameObject* p : GameObject::FindGameObjectsWithTag("Destructible")) {
+        auto* prop = p->GetComponent<CityProp>();
+        if (!prop || prop->kind->name != std::string("tree"))
+            continue;
+        Transform* crown = p->transform()->Find("Crown");
+        ASSERT_NE(crown, nullptr) << p->name();
+        auto* mr = crown->gameObject()->GetComponent<Render::MeshRenderer>();
+        ASSERT_NE(mr->farMesh, nullptr);
+        ASSERT_NE(mr->lowFarMesh, nullptr);
+        EXPECT_LT(mr->lowFarMesh->TriangleCount(), mr->farMesh->TriangleCount() / 2);
+        ++trees;
+    }
+    EXPECT_GT(trees, 0);
 }
 
 TEST_P(DistrictScene, LaneLoopsAreClosedOneWayAndOnTheRightOfTheRoad) {
@@ -357,7 +418,7 @@ TEST_P(DistrictScene, ACrownTheCameraStandsInIsHiddenAndNothingElse) {
         view.camera.position = at + c.eye;
         view.camera.rotation = LookRotation(Normalized(at + Vector3(0, 0.5f, 0) - (at + c.eye)));
         view.camera.farClip = 400;
-        Render::RenderSystem::CollectScene(view, view.camera.position, 1);
+        Render::RenderSystem::CollectScene(view, view.camera.position, Render::QualitySettings{});
         Render::FrameBatches fb;
         Render::BuildFrameBatches(view, Render::GetQualitySettings(Render::QualityLevel::Medium),
                                   16.0f / 9.0f, fb);

@@ -126,6 +126,57 @@ TEST_F(RenderComponents, FarStandInIsDrawnPastItsDistanceScaledByTheQualityLevel
     SetCurrentQuality(before);
 }
 
+TEST_F(RenderComponents, SimpleStandInsAreDrawnOnlyWhereTheQualityAsksForThem) {
+    ASSERT_TRUE(GetQualitySettings(QualityLevel::Low).simpleModels);
+    ASSERT_FALSE(GetQualitySettings(QualityLevel::Medium).simpleModels);
+    ASSERT_FALSE(GetQualitySettings(QualityLevel::High).simpleModels);
+    AddCamera({0, 0, 0});
+    const MeshPtr far = MakeBox({0.5f, 0.5f, 0.5f}), simple = MakeBox({0.9f, 0.9f, 0.9f}),
+                  simpleFar = MakeBox({0.4f, 0.4f, 0.4f});
+    auto* both = AddProp({0, 0, 10}, "Both");  // a simple stand-in near and far
+    both->farMesh = far;
+    both->farDistance = 25;
+    both->lowMesh = simple;
+    both->lowFarMesh = simpleFar;
+    auto* farOnly = AddProp({1, 0, 10}, "FarOnly");  // no simple stand-ins: as elsewhere
+    farOnly->farMesh = far;
+    farOnly->farDistance = 25;
+    auto* nearOnly = AddProp({2, 0, 10}, "NearOnly");  // a simple model, no far one at all
+    nearOnly->lowMesh = simple;
+    nearOnly->farMesh = far;
+    struct Case {
+        QualityLevel level;
+        float z;
+        const Mesh* both;
+        const Mesh* farOnly;
+        const Mesh* nearOnly;
+    };
+    const Case cases[] = {
+        {QualityLevel::Medium, 10, box.get(), box.get(), box.get()},
+        {QualityLevel::Medium, 40, far.get(), far.get(), box.get()},
+        {QualityLevel::High, 40, far.get(), far.get(), box.get()},
+        {QualityLevel::Low, 10, simple.get(), box.get(), simple.get()},
+        {QualityLevel::Low, 40, simpleFar.get(), far.get(), simple.get()},
+    };
+    const QualityLevel before = CurrentQuality();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(QualityName(c.level)) + " at " + std::to_string(c.z));
+        SetCurrentQuality(c.level);
+        for (MeshRenderer* r : {both, farOnly, nearOnly}) {
+            Vector3 p = r->transform()->position();
+            r->transform()->SetPosition({p.x, p.y, c.z});
+        }
+        Frame();
+        const auto& items = system->lastView().items;
+        ASSERT_EQ(items.size(), 3u);
+        for (const DrawItem& d : items) {
+            const float x = Vector3(d.model[3]).x;
+            EXPECT_EQ(d.mesh, x == 0 ? c.both : x == 1 ? c.farOnly : c.nearOnly) << "x " << x;
+        }
+    }
+    SetCurrentQuality(before);
+}
+
 TEST_F(RenderComponents, CamerasRenderByDepthAndMainPrefersTheTaggedOne) {
     EXPECT_EQ(Camera::main(), nullptr);
     auto* overlay = AddCamera({0, 0, 0}, 5);

@@ -599,6 +599,46 @@ TEST_F(RenderGl, SceneIsDrawnAtTheRenderScaleOnlyWithoutAntiAliasing) {
     EXPECT_FLOAT_EQ(shipped.renderScale, 0.5f);
 }
 
+TEST_F(RenderGl, LowSendsABigSceneInPiecesAndDrawsTheSamePicture) {
+    // Overlapping lit spheres of about 4,000 triangles each, one batch apiece, under a sun
+    // with shadows: pieces end between batches, depth and shadows must carry across.
+    SceneView v;
+    v.camera.position = {0, 1, -9};
+    v.camera.rotation = LookRotation({0, -0.1f, 1});
+    v.hasSun = true;
+    v.sun.direction = Normalized(Vector3(0.3f, -1, 0.4f));
+    const MeshPtr ball = MakeSphere(1.3f, 64, 32);
+    ASSERT_GT(ball->TriangleCount(), 3000u);
+    std::vector<MaterialPtr> materials;
+    for (int i = 0; i < 6; ++i) {
+        materials.push_back(MakeMaterial(Color(0.2f + 0.13f * static_cast<float>(i), 0.5f, 0.8f)));
+        DrawItem d;
+        d.mesh = ball.get();
+        d.material = materials.back().get();
+        d.model = glm::translate(
+            Matrix4(1), Vector3(-3.0f + 1.2f * static_cast<float>(i), static_cast<float>(i % 2),
+                                0.6f * static_cast<float>(i)));
+        v.items.push_back(d);
+    }
+    const QualitySettings shipped = GetQualitySettings(QualityLevel::Low);
+    ASSERT_GT(shipped.flushTriangles, 0);
+    const Image pieces = Frame(&v, nullptr, QualityLevel::Low);
+    const int flushes = renderer_->Stats().sceneFlushes;
+    QualitySettings whole = shipped;
+    whole.flushTriangles = 0;
+    SetQualitySettings(QualityLevel::Low, whole);
+    const Image inOne = Frame(&v, nullptr, QualityLevel::Low);
+    const int wholeFlushes = renderer_->Stats().sceneFlushes;
+    SetQualitySettings(QualityLevel::Low, shipped);
+    Frame(&v, nullptr, QualityLevel::Medium);
+    EXPECT_EQ(renderer_->Stats().sceneFlushes, 0);  // Medium sends its scene in one piece
+    EXPECT_GE(flushes, 2);
+    EXPECT_EQ(wholeFlushes, 0);
+    ASSERT_EQ(pieces.pixels.size(), inOne.pixels.size());
+    EXPECT_TRUE(pieces.pixels == inOne.pixels);
+    EXPECT_GT(MeanAt(pieces, {kW / 2.0f, kH / 2.0f}).b, 60);  // the balls are there
+}
+
 TEST_F(RenderGl, DepthFogIsEvenAcrossAWallFacingTheViewAndDistanceFogIsNot) {
     // A black wall square to the view 9.5 m ahead, fogged towards white over 0 to 40 m
     // (times the level's draw distance): by depth every pixel is as far; by distance the
