@@ -154,12 +154,22 @@ MeshPtr TreeModel() {
     return b.Build("PropTree");
 }
 
-MeshPtr TreeCrown() {
+struct Facets {
+    int segments;
+    int rings;
+};
+
+// The crown's three balls, one big and two small, at the coarseness a distance needs.
+MeshPtr CrownOfBalls(const char* name, Facets big, Facets small) {
     MeshBuilder b;
-    b.Sphere(1.3f, 10, 7, kLeaves, At({0, 3.3f, 0}));
-    b.Sphere(0.9f, 8, 6, kLeavesLight, At({0.55f, 3.9f, 0.3f}));
-    b.Sphere(0.8f, 8, 6, kLeavesLight, At({-0.6f, 3.7f, -0.35f}));
-    return b.Build("PropTreeCrown");
+    b.Sphere(1.3f, big.segments, big.rings, kLeaves, At({0, 3.3f, 0}));
+    b.Sphere(0.9f, small.segments, small.rings, kLeavesLight, At({0.55f, 3.9f, 0.3f}));
+    b.Sphere(0.8f, small.segments, small.rings, kLeavesLight, At({-0.6f, 3.7f, -0.35f}));
+    return b.Build(name);
+}
+
+MeshPtr TreeCrown() {
+    return CrownOfBalls("PropTreeCrown", {10, 7}, {8, 6});
 }
 
 // Far stand-ins: the same parts and silhouettes with fewer facets and square edges, for
@@ -202,20 +212,12 @@ MeshPtr TreeFar() {
 }
 
 MeshPtr TreeCrownFar() {
-    MeshBuilder b;
-    b.Sphere(1.3f, 8, 5, kLeaves, At({0, 3.3f, 0}));
-    b.Sphere(0.9f, 6, 4, kLeavesLight, At({0.55f, 3.9f, 0.3f}));
-    b.Sphere(0.8f, 6, 4, kLeavesLight, At({-0.6f, 3.7f, -0.35f}));
-    return b.Build("PropTreeCrownFar");
+    return CrownOfBalls("PropTreeCrownFar", {8, 5}, {6, 4});
 }
 
-// Low's far crown: the same three balls as coarse as still reads round.
+// Low's far crown: as coarse as still reads round.
 MeshPtr TreeCrownFarSimple() {
-    MeshBuilder b;
-    b.Sphere(1.3f, 6, 3, kLeaves, At({0, 3.3f, 0}));
-    b.Sphere(0.9f, 5, 3, kLeavesLight, At({0.55f, 3.9f, 0.3f}));
-    b.Sphere(0.8f, 5, 3, kLeavesLight, At({-0.6f, 3.7f, -0.35f}));
-    return b.Build("PropTreeCrownFarSimple");
+    return CrownOfBalls("PropTreeCrownFarSimple", {6, 3}, {5, 3});
 }
 
 MeshPtr KioskModel() {
